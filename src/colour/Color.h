@@ -1,0 +1,19 @@
+#pragma once
+
+// A colour value: red in the lowest byte, then green, then blue, and on top the high
+// byte that tells the display how to read the value (0 explicit RGB, 1 palette index,
+// 2 palette-relative RGB; negative values name a system colour).
+
+#include <cstdint>
+
+using TColor = std::int32_t;
+
+// Composes red + 256 * green + 65536 * blue with the lowest 8 bits of highByte on top.
+// Raises ERangeError when a channel lies outside 0..255 or when bit 7 of highByte is set
+// (the value would not fit a TColor).
+TColor ComposeColor(int red, int green, int blue, std::int32_t highByte);
+
+// The channel bytes of a value. Raise ERangeError for a negative value.
+int RedOf(TColor value);
+int GreenOf(TColor value);
+int BlueOf(TColor value);

@@ -1,0 +1,26 @@
+#include "NonDithered.h"
+
+const std::array<TNonDitheredColor, NonDitheredCount> NonDitheredTable = {{
+    {"Black", 0x00000000},       {"Maroon", 0x00000080},     {"Dark Green", 0x00008000},
+    {"Dark Yellow", 0x00008080}, {"Navy", 0x00800000},       {"Dark Magenta", 0x00800080},
+    {"Dark Cyan", 0x00808000},   {"Light Gray", 0x00C0C0C0}, {"Money Green", 0x00C0DCC0},
+    {"Sky Blue", 0x00F0CAA6},    {"Cream", 0x00F0FBFF},      {"Medium Gray", 0x00A4A0A0},
+    {"Dark Gray", 0x00808080},   {"Red", 0x000000FF},        {"Green", 0x0000FF00},
+    {"Yellow", 0x0000FFFF},      {"Blue", 0x00FF0000},       {"Magenta", 0x00FF00FF},
+    {"Cyan", 0x00FFFF00},        {"White", 0x00FFFFFF},
+}};
+
+namespace {
+
+std::array<TColor, NonDitheredCount>
+ColoursOf(const std::array<TNonDitheredColor, NonDitheredCount> &rows)
+{
+    std::array<TColor, NonDitheredCount> colours{};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        colours[i] = rows[i].Value;
+    return colours;
+}
+
+} // namespace
+
+const std::array<TColor, NonDitheredCount> NonDitheredColors = ColoursOf(NonDitheredTable);

@@ -1,0 +1,194 @@
+// The colour model: composition, channel extraction, names and the non-dithered table.
+
+#include "Color.h"
+#include "ColorNames.h"
+#include "Exceptions.h"
+#include "NonDithered.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace {
+
+// Runs f and returns the message of the ERangeError it raises ("" when it raises none).
+template<class F> std::string RangeErrorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const ERangeError &e) {
+        return e.Message();
+    }
+    return "";
+}
+
+struct HighByteCase
+{
+    std::int32_t highByte;
+    bool composes;
+    std::uint32_t expected; // for red = green = blue = 255
+};
+
+const HighByteCase HighByteCases[] = {
+    {0, true, 0x00FFFFFF},    {1, true, 0x01FFFFFF},
+    {2, true, 0x02FFFFFF},    {5, true, 0x05FFFFFF},
+    {31, true, 0x1FFFFFFF},   {127, true, 0x7FFFFFFF},
+    {128, false, 0},          {255, false, 0},
+    {256, true, 0x00FFFFFF},  {383, true, 0x7FFFFFFF},
+    {384, false, 0},          {-1, false, 0},
+    {-128, false, 0},         {-129, true, 0x7FFFFFFF},
+    {-256, true, 0x00FFFFFF}, {INT32_MIN, true, 0x00FFFFFF},
+    {INT32_MAX, false, 0},
+};
+
+} // namespace
+
+TEST(ComposeColor, HighByteTable)
+{
+    for (const HighByteCase &c : HighByteCases) {
+        SCOPED_TRACE("high byte " + std::to_string(c.highByte));
+        if (c.composes)
+            EXPECT_EQ(static_cast<std::uint32_t>(ComposeColor(255, 255, 255, c.highByte)),
+                      c.expected);
+        else
+            EXPECT_EQ(RangeErrorOf([&] { ComposeColor(255, 255, 255, c.highByte); }),
+                      "Range check error");
+    }
+}
+
+TEST(ComposeColor, NamedCases)
+{
+    EXPECT_EQ(ComposeColor(255, 0, 0, 0), 255);
+    EXPECT_EQ(ComposeColor(0, 255, 0, 0), 65280);
+    EXPECT_EQ(ComposeColor(0, 0, 255, 0), 16711680);
+    EXPECT_EQ(ComposeColor(255, 255, 255, 0), 16777215);
+    EXPECT_EQ(ComposeColor(86, 52, 18, 2), 34747478);
+    EXPECT_EQ(ComposeColor(86, 52, 18, 2), 0x02123456);
+    EXPECT_EQ(ComposeColor(0, 0, 0, 127), 0x7F000000);
+    EXPECT_EQ(ComposeColor(255, 255, 255, 31), 0x1FFFFFFF);
+    EXPECT_EQ(ColorToText(ComposeColor(255, 255, 255, 31)), "clNone");
+}
+
+TEST(ComposeColor, ChannelOutOfRangeIsARangeError)
+{
+    for (const int bad : {-1, 256, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE("channel " + std::to_string(bad));
+        EXPECT_EQ(RangeErrorOf([&] { ComposeColor(bad, 0, 0, 0); }), "Range check error");
+        EXPECT_EQ(RangeErrorOf([&] { ComposeColor(0, bad, 0, 0); }), "Range check error");
+        EXPECT_EQ(RangeErrorOf([&] { ComposeColor(0, 0, bad, 0); }), "Range check error");
+    }
+    EXPECT_EQ(RangeErrorOf([] { ComposeColor(0, 0, 0, 128); }), "Range check error");
+}
+
+TEST(ChannelOf, BytesOfAValue)
+{
+    const TColor c = 0x02123456;
+    EXPECT_EQ(RedOf(c), 86);
+    EXPECT_EQ(GreenOf(c), 52);
+    EXPECT_EQ(BlueOf(c), 18);
+    EXPECT_EQ(RedOf(0x7FFFFFFF), 255);
+}
+
+TEST(ChannelOf, NegativeValueIsARangeError)
+{
+    const auto buttonFace = static_cast<TColor>(0x8000000Fu);
+    EXPECT_EQ(RangeErrorOf([&] { RedOf(buttonFace); }), "Range check error");
+    EXPECT_EQ(RangeErrorOf([&] { GreenOf(buttonFace); }), "Range check error");
+    EXPECT_EQ(RangeErrorOf([&] { BlueOf(-1); }), "Range check error");
+}
+
+// Every RGB value, for high bytes of each kind and for inputs whose upper bits are lost.
+TEST(ChannelOf, RoundTripOverEveryRgbValue)
+{
+    for (const std::int32_t highByte : {0, 1, 2, 127, -129}) {
+        SCOPED_TRACE("high byte " + std::to_string(highByte));
+        int failures = 0;
+        for (int rgb = 0; rgb < (1 << 24) && failures < 5; ++rgb) {
+            const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb >> 16;
+            const TColor c = ComposeColor(r, g, b, highByte);
+            if (RedOf(c) != r || GreenOf(c) != g || BlueOf(c) != b ||
+                (static_cast<std::uint32_t>(c) >> 24) !=
+                    (static_cast<std::uint32_t>(highByte) & 0xFF)) {
+                ADD_FAILURE() << "rgb " << rgb;
+                ++failures;
+            }
+        }
+    }
+}
+
+TEST(ColorToText, CaseTable)
+{
+    const struct
+    {
+        std::uint32_t value;
+        const char *text;
+    } cases[] = {
+        {0x00FFFFFF, "clWhite"},   {0x00000000, "clBlack"},   {0x0000FF00, "clLime"},
+        {0x00008000, "clGreen"},   {0x000080FF, "$000080FF"}, {0x00C0DCC0, "$00C0DCC0"},
+        {0x00ABCDEF, "$00ABCDEF"}, {0x0000000A, "$0000000A"}, {0x01FFFFFF, "$01FFFFFF"},
+        {0x0100FF00, "$0100FF00"}, {0x02000000, "$02000000"}, {0x1FFFFFFF, "clNone"},
+        {0x7FFFFFFF, "$7FFFFFFF"}, {0x80000005, "clWindow"},  {0x80000000, "clScrollBar"},
+        {0x80000018, "clInfoBk"},  {0x80000019, "$80000019"}, {0xFFFFFFFF, "$FFFFFFFF"},
+        {0x00FF00FF, "clFuchsia"}, {0x00FFFF00, "clAqua"},    {0x00800080, "clPurple"},
+        {0x00808000, "clTeal"},    {0x00008080, "clOlive"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ColorToText(static_cast<TColor>(c.value)), c.text);
+    }
+}
+
+TEST(ColorToText, IdentTableIsOrderedAndDistinct)
+{
+    std::set<TColor> seen;
+    for (std::size_t row = 0; row < ColorIdentTable.size(); ++row) {
+        const TIdentMapEntry &e = ColorIdentTable[row];
+        EXPECT_TRUE(seen.insert(e.Value).second) << "row " << row;
+        EXPECT_EQ(ColorToText(e.Value), e.Name) << "row " << row;
+        if (row >= 16 && row <= 40) {
+            EXPECT_EQ(static_cast<std::uint32_t>(e.Value), 0x80000000u + (row - 16))
+                << "row " << row;
+        }
+    }
+    EXPECT_EQ(ColorIdentTable[0].Name, "clBlack");
+    EXPECT_EQ(ColorIdentTable[15].Name, "clWhite");
+    EXPECT_EQ(ColorIdentTable[41].Name, "clNone");
+}
+
+TEST(NonDithered, RowsThatMatter)
+{
+    ASSERT_EQ(NonDitheredColors.size(), 20u);
+    EXPECT_EQ(NonDitheredColors[2], 0x00008000);  // Dark Green
+    EXPECT_EQ(NonDitheredColors[14], 0x0000FF00); // Green
+    EXPECT_EQ(RedOf(NonDitheredColors[11]), 160); // Medium Gray
+    EXPECT_EQ(GreenOf(NonDitheredColors[11]), 160);
+    EXPECT_EQ(BlueOf(NonDitheredColors[11]), 164);
+    EXPECT_EQ(NonDitheredColors[9], static_cast<TColor>(0x00F0CAA6)); // Sky Blue
+    EXPECT_EQ(RedOf(NonDitheredColors[9]), 166);
+    EXPECT_EQ(GreenOf(NonDitheredColors[9]), 202);
+    EXPECT_EQ(BlueOf(NonDitheredColors[9]), 240);
+    EXPECT_EQ(NonDitheredColors[10], static_cast<TColor>(0x00F0FBFF)); // Cream
+    EXPECT_EQ(NonDitheredColors[8], static_cast<TColor>(0x00C0DCC0));  // Money Green
+}
+
+TEST(NonDithered, EveryRowHasTopByteZeroAndIsDistinct)
+{
+    std::set<TColor> seen;
+    for (std::size_t row = 0; row < NonDitheredColors.size(); ++row) {
+        EXPECT_EQ(static_cast<std::uint32_t>(NonDitheredColors[row]) >> 24, 0u) << "row " << row;
+        EXPECT_EQ(NonDitheredColors[row], NonDitheredTable[row].Value) << "row " << row;
+        EXPECT_TRUE(seen.insert(NonDitheredColors[row]).second) << "row " << row;
+    }
+}
+
+TEST(NonDithered, ItemTextsInOrder)
+{
+    const char *texts[] = {"Black",        "Maroon",      "Dark Green", "Dark Yellow", "Navy",
+                           "Dark Magenta", "Dark Cyan",   "Light Gray", "Money Green", "Sky Blue",
+                           "Cream",        "Medium Gray", "Dark Gray",  "Red",         "Green",
+                           "Yellow",       "Blue",        "Magenta",    "Cyan",        "White"};
+    for (std::size_t row = 0; row < NonDitheredTable.size(); ++row)
+        EXPECT_EQ(NonDitheredTable[row].ItemText, texts[row]) << "row " << row;
+}
