@@ -1,0 +1,58 @@
+// Start-up: the application object, the main window, the event loop. Exit code 0 when
+// the window is closed, 1 when it cannot be built or no display can be opened.
+
+#include "Application.h"
+#include "FormRGB.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Qt reports a display it cannot open as a fatal error, which aborts. While the
+// application object comes up, its chatter is held back and a fatal error becomes one
+// clear line and exit code 1.
+bool gStartingUp = true;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &)
+{
+    if (!gStartingUp || type != QtFatalMsg)
+        return;
+    const char *display = std::getenv("DISPLAY");
+    if (display && *display)
+        std::fprintf(stderr, "huevane: cannot open display \"%s\"\n", display);
+    else
+        std::fprintf(stderr, "huevane: cannot open a display (DISPLAY is not set)\n");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+int LastResort(const char *className, const std::string &message)
+{
+    const QString text = QStringLiteral("%1: %2").arg(QString::fromLatin1(className),
+                                                      TApplication::ErrorBoxText(message));
+    std::fprintf(stderr, "huevane: %s\n", qPrintable(text));
+    QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
+    TApplication application(argc, argv);
+    gStartingUp = false;
+    qInstallMessageHandler(previous);
+
+    try {
+        application.CreateForm(FormRGB);
+    } catch (const Exception &error) {
+        return LastResort(error.ClassName(), error.Message());
+    } catch (const std::exception &error) {
+        return LastResort("std::exception", error.what());
+    }
+    return application.Run();
+}

@@ -1,0 +1,146 @@
+#include "Application.h"
+
+#include "Form.h"
+#include "TrackBar.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <QWidget>
+
+TApplication *Application = nullptr;
+
+namespace {
+
+QString TitleFromExecutable()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void ShowErrorBox(const QString &title, const std::string &message);
+
+void UseFusionStyle()
+{
+    // One style everywhere, so the window looks and measures the same on every desktop.
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
+}
+
+} // namespace
+
+TApplication::TApplication(int &argc, char **argv)
+    : mOwnedApp(std::make_unique<QApplication>(argc, argv))
+{
+    mTitle = TitleFromExecutable();
+    UseFusionStyle();
+    Application = this;
+}
+
+TApplication::TApplication()
+{
+    mTitle = TitleFromExecutable();
+    UseFusionStyle();
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    // The main window and its controls go before the Qt application.
+    mMainForm.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::SetMainForm(TForm *form)
+{
+    if (!mMainForm) {
+        form->winId(); // its native window exists from here on, still hidden
+        mMainForm.reset(form);
+    }
+}
+
+int TApplication::Run()
+{
+    if (!mMainForm)
+        return 0;
+    mMainForm->ShowFirstTime();
+    // Closing the main window closes the last window: the loop ends with exit code 0.
+    return QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::quit();
+}
+
+QString TApplication::ErrorBoxText(const std::string &message)
+{
+    QString text = QString::fromStdString(message);
+    if (!text.isEmpty() && text.back().unicode() > u'.')
+        text += u'.';
+    return text;
+}
+
+void TApplication::HandleException(const Exception &error, QObject * /*sender*/)
+{
+    ReleaseMouseCapture();
+    if (dynamic_cast<const EAbort *>(&error))
+        return;
+    ShowException(error);
+}
+
+void TApplication::ShowException(const Exception &error)
+{
+    ShowErrorBox(mTitle, error.Message());
+}
+
+namespace {
+
+// Modal, stop icon, one OK button, the application title as caption.
+void ShowErrorBox(const QString &title, const std::string &message)
+{
+    QWidget *parent = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, title, TApplication::ErrorBoxText(message),
+                    QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.exec();
+}
+
+void Report(const Exception &error, QObject *sender)
+{
+    if (Application) {
+        Application->HandleException(error, sender);
+        return;
+    }
+    ReleaseMouseCapture();
+    if (!dynamic_cast<const EAbort *>(&error))
+        ShowErrorBox(TitleFromExecutable(), error.Message());
+}
+
+} // namespace
+
+void CallHandler(const TNotifyEvent &handler, QObject *sender)
+{
+    if (!handler)
+        return;
+    try {
+        handler(sender);
+    } catch (const Exception &error) {
+        Report(error, sender);
+    } catch (const std::exception &error) {
+        // Not one of ours (out of memory, say): reported the same way, never let through
+        // Qt's event dispatch.
+        Report(Exception(error.what()), sender);
+    }
+}
+
+void ReleaseMouseCapture()
+{
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *trackBar = qobject_cast<TTrackBar *>(widget))
+            trackBar->CancelDrag();
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The application object: one per process. It builds the main window with the global
+// that refers to it set before construction, runs the event loop (which blocks when
+// idle), and owns the error policy: every event handler runs through CallHandler, which
+// catches Exception, ends any mouse drag, and shows the error box (nothing for EAbort).
+
+#include "Events.h"
+#include "Exceptions.h"
+
+#include <QString>
+
+#include <memory>
+#include <new>
+
+class QApplication;
+class QWidget;
+class TForm;
+
+class TApplication
+{
+public:
+    // Creates the Qt application (argc/argv must outlive it).
+    TApplication(int &argc, char **argv);
+    // Uses the Qt application that already exists (the tests create their own).
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication &) = delete;
+    TApplication &operator=(const TApplication &) = delete;
+
+    // The executable's file name without its directory and extension.
+    QString Title() const { return mTitle; }
+
+    // Allocates the window, stores it in ref, then constructs it; if construction fails
+    // ref is cleared and the error goes on to the caller.
+    template<class T> void CreateForm(T *&ref)
+    {
+        void *memory = ::operator new(sizeof(T));
+        ref = static_cast<T *>(memory);
+        try {
+            new (memory) T();
+        } catch (...) {
+            ref = nullptr;
+            ::operator delete(memory);
+            throw;
+        }
+        SetMainForm(ref);
+    }
+
+    TForm *MainForm() const { return mMainForm.get(); }
+
+    // Shows the main window centred with the focus on its first control, then runs the
+    // event loop until the main window is closed. Returns the exit code.
+    int Run();
+    void Terminate();
+
+    // The guard's report: nothing for EAbort, else the error box.
+    void HandleException(const Exception &error, QObject *sender);
+    void ShowException(const Exception &error);
+
+    // The error box's text: the message, with "." added when its last character sorts
+    // above "." (letters and digits); empty stays empty.
+    static QString ErrorBoxText(const std::string &message);
+
+private:
+    void SetMainForm(TForm *form);
+
+    std::unique_ptr<QApplication> mOwnedApp;
+    QString mTitle;
+    std::unique_ptr<TForm> mMainForm;
+};
+
+extern TApplication *Application;
+
+// Runs handler(sender) under the guard. Every control calls its handlers this way.
+void CallHandler(const TNotifyEvent &handler, QObject *sender);
+
+// Ends any mouse capture: a control with a grab gives it up, a slider stops dragging.
+void ReleaseMouseCapture();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QFont>
+
+// The window's typeface at a height in pixels. The layout's sans-serif bitmap face maps to
+// DejaVu Sans Condensed: at 11 pixels its line is 13 pixels high, as the layout expects,
+// and its labels fit the widths the layout leaves them.
+QFont LayoutFont(int pixelHeight, bool bold = false);
+
+// The height of the digit "0" in the font, the measure the layout scales by.
+int TextHeightOf(const QFont &font);

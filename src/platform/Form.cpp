@@ -1,0 +1,58 @@
+#include "Form.h"
+
+#include "Application.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+TForm::TForm(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    setFixedSize(width, height);
+}
+
+void TForm::SetTabCycle(const QList<QWidget *> &cycle)
+{
+    mTabCycle = cycle;
+    for (qsizetype i = 1; i < cycle.size(); ++i)
+        QWidget::setTabOrder(cycle[i - 1], cycle[i]);
+}
+
+void TForm::ShowFirstTime()
+{
+    const bool first = !mShown;
+    if (first) {
+        mShown = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            const QSize outer = frameGeometry().size();
+            const int left = std::max(0, (area.width() - outer.width()) / 2);
+            const int top = std::max(0, (area.height() - outer.height()) / 2);
+            move(area.topLeft() + QPoint(left, top));
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+    if (!first)
+        return;
+    const auto control = std::find_if(mTabCycle.cbegin(), mTabCycle.cend(), [](QWidget *w) {
+        return w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
+    });
+    if (control != mTabCycle.cend())
+        (*control)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm::DoCreate()
+{
+    CallHandler(OnCreate, this);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// A top-level window with a fixed client size, centred on the primary screen the first
+// time it is shown, and a creation event that runs at the end of its construction.
+
+#include "Events.h"
+
+#include <QWidget>
+
+class TForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm(QWidget *parent = nullptr);
+
+    TNotifyEvent OnCreate;
+
+    // Fixed size: the user can neither resize nor maximise the window.
+    void SetClientSize(int width, int height);
+
+    // Centred on first showing only, then shown and activated with the focus on the first
+    // control of the tab cycle.
+    void ShowFirstTime();
+
+    // The controls that take the focus, in tab order; the first one gets the focus when
+    // the window is first activated.
+    void SetTabCycle(const QList<QWidget *> &cycle);
+    const QList<QWidget *> &TabCycle() const { return mTabCycle; }
+
+protected:
+    // Runs OnCreate; an error it raises is reported at once and construction goes on.
+    void DoCreate();
+
+private:
+    bool mShown = false;
+    QList<QWidget *> mTabCycle;
+};

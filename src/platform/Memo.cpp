@@ -1,0 +1,36 @@
+#include "Memo.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+
+TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TMemoLines::Add(const QString &line)
+{
+    // Appended at the end without moving the user's cursor or view.
+    QTextCursor cursor(mMemo.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(line + u'\n');
+}
+
+int TMemoLines::Count() const
+{
+    const QString text = mMemo.toPlainText();
+    if (text.isEmpty())
+        return 0;
+    // A text that ends with a line break has no line after it.
+    const auto breaks = static_cast<int>(text.count(u'\n'));
+    return text.endsWith(u'\n') ? breaks : breaks + 1;
+}
+
+QString TMemoLines::operator[](int index) const
+{
+    return mMemo.toPlainText().split(u'\n').value(index);
+}

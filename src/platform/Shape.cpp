@@ -1,0 +1,28 @@
+#include "Shape.h"
+
+#include "DisplayColors.h"
+
+#include <QPainter>
+
+TShape::TShape(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent); // the rectangle covers every pixel
+}
+
+void TShape::SetBrushColor(TColor colour)
+{
+    if (colour == mBrushColor)
+        return;
+    mBrushColor = colour;
+    update();
+}
+
+void TShape::paintEvent(QPaintEvent * /*event*/)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter.setBrush(FillBrush(mBrushColor, ScreenIsPaletteDisplay()));
+    // A one-pixel pen on the rectangle one pixel smaller fills the whole area exactly.
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

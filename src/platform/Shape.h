@@ -1,0 +1,27 @@
+#pragma once
+
+// A swatch: a rectangle over its whole area with a one-pixel solid black outline, filled
+// solid with its brush colour as the display reads it (DisplayColors.h).
+
+#include "TColor.h"
+
+#include <QWidget>
+
+class TShape : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TShape(QWidget *parent);
+
+    // Exactly the value last written, not what the display made of it.
+    TColor BrushColor() const { return mBrushColor; }
+    // Writing the value it already holds repaints nothing.
+    void SetBrushColor(TColor colour);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TColor mBrushColor = 0x00FFFFFF; // white
+};

@@ -1,0 +1,291 @@
+#include "FormRGB.h"
+
+#include "CheckedMath.h"
+#include "Color.h"
+#include "ColorNames.h"
+#include "Fonts.h"
+#include "FormRGBLayout.h"
+#include "NonDithered.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+
+TFormRGB *FormRGB = nullptr;
+
+namespace {
+
+// Scales a layout figure by measured / designed, rounded to whole pixels.
+int Scaled(int value, int measured, int designed)
+{
+    const long long n = static_cast<long long>(value) * measured;
+    return static_cast<int>(n >= 0 ? (2 * n + designed) / (2 * designed)
+                                   : -((-2 * n + designed) / (2 * designed)));
+}
+
+bool TakesFocus(ControlKind kind)
+{
+    return kind == ControlKind::TrackBar || kind == ControlKind::ComboBox ||
+           kind == ControlKind::Memo || kind == ControlKind::SpinEdit;
+}
+
+QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, int designed)
+{
+    const auto scale = [&](int v) { return Scaled(v, measured, designed); };
+    QWidget *control = nullptr;
+    switch (c.Kind) {
+    case ControlKind::Label: {
+        auto *label = new TLabel(parent);
+        if (c.ValueLabel) {
+            label->SetAutoSize(false);
+            label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        }
+        control = label;
+        break;
+    }
+    case ControlKind::GroupBox:
+        control = new TGroupBox(parent);
+        break;
+    case ControlKind::Shape:
+        control = new TShape(parent);
+        break;
+    case ControlKind::TrackBar:
+        control = new TTrackBar(parent);
+        break;
+    case ControlKind::ComboBox:
+        control = new TComboBox(parent);
+        break;
+    case ControlKind::Memo:
+        control = new TMemo(parent);
+        break;
+    case ControlKind::SpinEdit:
+        control = new TSpinEdit(parent);
+        break;
+    }
+    control->setObjectName(QString::fromLatin1(c.Name));
+    if (c.AccessibleName)
+        control->setAccessibleName(QString::fromLatin1(c.AccessibleName));
+    control->setGeometry(scale(c.Left), scale(c.Top), scale(c.Width), scale(c.Height));
+    if (c.FontHeight > 0)
+        control->setFont(LayoutFont(scale(c.FontHeight), c.Bold));
+
+    // The stored settings, in the order the layout gives them.
+    const QString caption = c.Caption ? QString::fromLatin1(c.Caption) : QString();
+    switch (c.Kind) {
+    case ControlKind::Label:
+        static_cast<TLabel *>(control)->SetCaption(caption);
+        break;
+    case ControlKind::GroupBox:
+        static_cast<TGroupBox *>(control)->setTitle(caption);
+        break;
+    case ControlKind::Shape:
+        static_cast<TShape *>(control)->SetBrushColor(c.BrushColor);
+        break;
+    case ControlKind::TrackBar: {
+        auto *trackBar = static_cast<TTrackBar *>(control);
+        // The maximum before the position: the other way round the position would be
+        // clamped to the default maximum of 10.
+        trackBar->setMaximum(TrackBarMax);
+        trackBar->setTickInterval(TrackBarFrequency);
+        trackBar->SetPosition(TrackBarMax);
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto *combo = static_cast<TComboBox *>(control);
+        for (const TNonDitheredColor &row : NonDitheredTable)
+            combo->addItem(QString::fromLatin1(row.ItemText.data(),
+                                               static_cast<qsizetype>(row.ItemText.size())));
+        combo->SetItemIndex(-1);
+        break;
+    }
+    case ControlKind::Memo:
+        break;
+    case ControlKind::SpinEdit: {
+        auto *spin = static_cast<TSpinEdit *>(control);
+        spin->SetMaxValue(2);
+        spin->SetMinValue(0);
+        spin->SetValue(0);
+        break;
+    }
+    }
+    return control;
+}
+
+// The tab cycle: each container's children by TabOrder, depth first, a container before
+// its children, keeping only controls that take the focus.
+void CollectTabCycle(const char *parent, const QHash<QString, QWidget *> &controls,
+                     QList<QWidget *> &cycle)
+{
+    std::vector<const ControlLayout *> children;
+    for (const ControlLayout &c : FormRGBControls) {
+        const bool sameParent = (parent == nullptr && c.Parent == nullptr) ||
+                                (parent && c.Parent && std::string_view(parent) == c.Parent);
+        if (sameParent && c.TabOrder >= 0)
+            children.push_back(&c);
+    }
+    std::stable_sort(
+        children.begin(), children.end(),
+        [](const ControlLayout *a, const ControlLayout *b) { return a->TabOrder < b->TabOrder; });
+    for (const ControlLayout *c : children) {
+        if (TakesFocus(c->Kind))
+            cycle.append(controls.value(QString::fromLatin1(c->Name)));
+        if (c->Kind == ControlKind::GroupBox)
+            CollectTabCycle(c->Name, controls, cycle);
+    }
+}
+
+} // namespace
+
+TFormRGB::TFormRGB() : TFormRGB(TextHeightOf(LayoutFont(FormRGBWindow.FontHeight))) {}
+
+TFormRGB::TFormRGB(int textHeight)
+{
+    Load(textHeight);
+    // The creation handler runs at the end of construction, before the window is shown.
+    OnCreate = [this](QObject *sender) { FormCreate(sender); };
+    DoCreate();
+}
+
+void TFormRGB::Load(int textHeight)
+{
+    const int designed = FormRGBWindow.TextHeight;
+    const auto scale = [&](int v) { return Scaled(v, textHeight, designed); };
+
+    setWindowTitle(QString::fromLatin1(FormRGBWindow.Caption));
+    setFont(LayoutFont(scale(FormRGBWindow.FontHeight)));
+    SetClientSize(scale(FormRGBWindow.ClientWidth), scale(FormRGBWindow.ClientHeight));
+
+    QHash<QString, QWidget *> controls;
+    for (const ControlLayout &c : FormRGBControls) {
+        QWidget *parent = c.Parent ? controls.value(QString::fromLatin1(c.Parent)) : this;
+        controls.insert(QString::fromLatin1(c.Name),
+                        CreateControl(c, parent, textHeight, designed));
+    }
+    BindFields();
+
+    QList<QWidget *> cycle;
+    CollectTabCycle(nullptr, controls, cycle);
+    SetTabCycle(cycle);
+
+    // Bound last, after every control holds its stored values: building fires nothing.
+    BindEvents();
+}
+
+void TFormRGB::BindFields()
+{
+    const auto bind = [this](auto *&field, const char *name) {
+        field = findChild<std::remove_reference_t<decltype(*field)> *>(QString::fromLatin1(name));
+    };
+    bind(GroupBoxRed, "GroupBoxRed");
+    bind(TrackBarRed, "TrackBarRed");
+    bind(ShapeRed, "ShapeRed");
+    bind(LabelRedValue, "LabelRedValue");
+    bind(GroupBoxBlue, "GroupBoxBlue");
+    bind(ShapeBlue, "ShapeBlue");
+    bind(LabelBlueValue, "LabelBlueValue");
+    bind(TrackBarBlue, "TrackBarBlue");
+    bind(GroupBoxGreen, "GroupBoxGreen");
+    bind(ShapeGreen, "ShapeGreen");
+    bind(LabelGreenValue, "LabelGreenValue");
+    bind(TrackBarGreen, "TrackBarGreen");
+    bind(GroupBoxRGB, "GroupBoxRGB");
+    bind(ShapeRGB, "ShapeRGB");
+    bind(LabelColorName, "LabelColorName");
+    bind(ComboBoxNonDither, "ComboBoxNonDither");
+    bind(Label1, "Label1");
+    bind(MemoInfo, "MemoInfo");
+    bind(Label2, "Label2");
+    bind(Label3, "Label3");
+    bind(SpinEditHighByte, "SpinEditHighByte");
+}
+
+void TFormRGB::BindEvents()
+{
+    using std::placeholders::_1;
+    TrackBarRed->OnChange = std::bind(&TFormRGB::TrackBarRedChange, this, _1);
+    TrackBarGreen->OnChange = std::bind(&TFormRGB::TrackBarGreenChange, this, _1);
+    TrackBarBlue->OnChange = std::bind(&TFormRGB::TrackBarBlueChange, this, _1);
+    SpinEditHighByte->OnChange = std::bind(&TFormRGB::SpinEditHighByteChange, this, _1);
+    ComboBoxNonDither->OnChange = std::bind(&TFormRGB::ComboBoxNonDitherChange, this, _1);
+}
+
+// The refreshes. Each writes the value label before composing, so when composing fails
+// the label shows the new position while the swatch keeps its colour.
+
+void TFormRGB::UpdateRed()
+{
+    LabelRedValue->SetCaption(QString::number(TrackBarRed->Position()));
+    ShapeRed->SetBrushColor(ComposeColor(TrackBarRed->Position(), 0, 0, SpinEditHighByte->Value()));
+}
+
+void TFormRGB::UpdateGreen()
+{
+    LabelGreenValue->SetCaption(QString::number(TrackBarGreen->Position()));
+    ShapeGreen->SetBrushColor(
+        ComposeColor(0, TrackBarGreen->Position(), 0, SpinEditHighByte->Value()));
+}
+
+void TFormRGB::UpdateBlue()
+{
+    LabelBlueValue->SetCaption(QString::number(TrackBarBlue->Position()));
+    ShapeBlue->SetBrushColor(
+        ComposeColor(0, 0, TrackBarBlue->Position(), SpinEditHighByte->Value()));
+}
+
+void TFormRGB::UpdateComposite()
+{
+    const TColor value = ComposeColor(TrackBarRed->Position(), TrackBarGreen->Position(),
+                                      TrackBarBlue->Position(), SpinEditHighByte->Value());
+    ShapeRGB->SetBrushColor(value);
+    LabelColorName->SetCaption(QString::fromStdString(ColorToText(ShapeRGB->BrushColor())));
+}
+
+// The handlers. A failing step ends the handler; what came before stays.
+
+void TFormRGB::TrackBarRedChange(QObject * /*Sender*/)
+{
+    UpdateRed();
+    UpdateComposite();
+    ComboBoxNonDither->SetItemIndex(-1);
+}
+
+void TFormRGB::TrackBarGreenChange(QObject * /*Sender*/)
+{
+    UpdateGreen();
+    UpdateComposite();
+    ComboBoxNonDither->SetItemIndex(-1);
+}
+
+void TFormRGB::TrackBarBlueChange(QObject * /*Sender*/)
+{
+    UpdateBlue();
+    UpdateComposite();
+    ComboBoxNonDither->SetItemIndex(-1);
+}
+
+void TFormRGB::SpinEditHighByteChange(QObject * /*Sender*/)
+{
+    UpdateRed();
+    UpdateGreen();
+    UpdateBlue();
+    UpdateComposite();
+}
+
+// Puts the picked colour into the composite swatch exactly (without the high byte) and
+// moves the sliders to its bytes; the channel swatches take the high byte as usual.
+void TFormRGB::ComboBoxNonDitherChange(QObject * /*Sender*/)
+{
+    const int index = ComboBoxNonDither->ItemIndex();
+    if (index < 0)
+        return;
+    Checked::InRange(index, 0, static_cast<int>(NonDitheredColors.size()) - 1);
+    ShapeRGB->SetBrushColor(NonDitheredColors[static_cast<std::size_t>(index)]);
+    LabelColorName->SetCaption(QString::fromStdString(ColorToText(ShapeRGB->BrushColor())));
+    TrackBarRed->SetPosition(RedOf(ShapeRGB->BrushColor()));
+    TrackBarGreen->SetPosition(GreenOf(ShapeRGB->BrushColor()));
+    TrackBarBlue->SetPosition(BlueOf(ShapeRGB->BrushColor()));
+    UpdateRed();
+    UpdateGreen();
+    UpdateBlue();
+}

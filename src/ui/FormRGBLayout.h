@@ -1,0 +1,50 @@
+#pragma once
+
+// The main window's layout as data: every control in stored (creation) order with its
+// position, size and settings, for a 96-dpi screen whose window font's "0" is 13 pixels
+// high. The window is built from this table and nothing else.
+
+#include "TColor.h"
+
+#include <array>
+
+enum class ControlKind
+{
+    Label,
+    GroupBox,
+    Shape,
+    TrackBar,
+    ComboBox,
+    Memo,
+    SpinEdit
+};
+
+struct ControlLayout
+{
+    const char *Name;
+    ControlKind Kind;
+    const char *Parent; // nullptr: the window itself
+    int Left, Top, Width, Height;
+    const char *Caption = nullptr;
+    int TabOrder = -1;  // among the parent's children; -1 for controls without one
+    int FontHeight = 0; // pixels; 0 takes the parent's font
+    bool Bold = false;
+    bool ValueLabel = false; // fixed size, right-aligned
+    TColor BrushColor = 0x00FFFFFF;
+    const char *AccessibleName = nullptr;
+};
+
+struct FormLayout
+{
+    const char *Caption;
+    int ClientWidth, ClientHeight;
+    int FontHeight;
+    int TextHeight; // the "0" height the layout was made for
+};
+
+extern const FormLayout FormRGBWindow;
+extern const std::array<ControlLayout, 21> FormRGBControls;
+
+// Slider settings shared by the three channel sliders.
+inline constexpr int TrackBarMax = 255;
+inline constexpr int TrackBarFrequency = 64;
