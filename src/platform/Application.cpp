@@ -135,6 +135,21 @@ void CallHandler(const TNotifyEvent &handler, QObject *sender)
     }
 }
 
+namespace {
+int gBeeps = 0;
+}
+
+void Beep()
+{
+    ++gBeeps;
+    QApplication::beep();
+}
+
+int BeepCount()
+{
+    return gBeeps;
+}
+
 void ReleaseMouseCapture()
 {
     if (QWidget *grabber = QWidget::mouseGrabber())

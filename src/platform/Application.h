@@ -75,5 +75,9 @@ extern TApplication *Application;
 // Runs handler(sender) under the guard. Every control calls its handlers this way.
 void CallHandler(const TNotifyEvent &handler, QObject *sender);
 
+// The default system beep, for refused input. BeepCount tells how many have sounded.
+void Beep();
+int BeepCount();
+
 // Ends any mouse capture: a control with a grab gives it up, a slider stops dragging.
 void ReleaseMouseCapture();

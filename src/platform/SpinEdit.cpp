@@ -109,9 +109,11 @@ bool TSpinEdit::AcceptsTyped(const QString &text) const
 void TSpinEdit::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
+    // With Ctrl or Alt held a key is a shortcut (paste, cut, select all), not typing.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (key == Qt::Key_Return || key == Qt::Key_Enter ||
-        (!event->text().isEmpty() && !AcceptsTyped(event->text()))) {
-        QApplication::beep();
+        (!shortcut && !event->text().isEmpty() && !AcceptsTyped(event->text()))) {
+        Beep();
         event->accept();
         return;
     }

@@ -1,0 +1,675 @@
+// The platform's controls and application object, driven as a user drives them.
+
+#include "Application.h"
+#include "ComboBox.h"
+#include "DisplayColors.h"
+#include "Form.h"
+#include "Memo.h"
+#include "Shape.h"
+#include "SpinEdit.h"
+#include "TrackBar.h"
+
+#include "../support/ErrorBoxWatcher.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A window with one control of each kind that takes input, and a plain line edit to
+// move the focus to.
+struct Window
+{
+    QWidget top;
+    TTrackBar *trackBar = new TTrackBar(&top);
+    TSpinEdit *spin = new TSpinEdit(&top);
+    TComboBox *combo = new TComboBox(&top);
+    TMemo *memo = new TMemo(&top);
+    QLineEdit *other = new QLineEdit(&top);
+
+    Window()
+    {
+        auto *layout = new QVBoxLayout(&top);
+        for (QWidget *w : std::initializer_list<QWidget *>{trackBar, spin, combo, memo, other})
+            layout->addWidget(w);
+        trackBar->setMaximum(255);
+        trackBar->SetPosition(100);
+        trackBar->setFixedWidth(256);
+        spin->SetMinValue(0);
+        spin->SetMaxValue(2);
+        spin->setLocale(QLocale::c());
+        combo->addItems({"Black", "Maroon", "Dark Green"});
+        combo->SetItemIndex(-1);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowActive(&top));
+    }
+};
+
+// Counts paint events of one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+QRect ThumbRect(TTrackBar *t)
+{
+    QStyleOptionSlider option;
+    option.initFrom(t);
+    option.orientation = t->orientation();
+    option.minimum = t->minimum();
+    option.maximum = t->maximum();
+    option.sliderPosition = t->sliderPosition();
+    option.sliderValue = t->value();
+    option.tickPosition = t->tickPosition();
+    option.tickInterval = t->tickInterval();
+    option.pageStep = t->pageStep();
+    option.singleStep = t->singleStep();
+    return t->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, t);
+}
+
+QRect SpinButtonRect(TSpinEdit *spin, QStyle::SubControl button)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.frame = true;
+    option.subControls = button;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin);
+}
+
+} // namespace
+
+class tst_Platform : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { mApplication = std::make_unique<TApplication>(); }
+    void cleanupTestCase() { mApplication.reset(); }
+
+    void errorBoxText_data();
+    void errorBoxText();
+    void errorBoxLooksRight();
+    void abortIsSilent();
+    void otherErrorsAreReportedToo();
+    void creationErrorIsShownOnceAndConstructionGoesOn();
+
+    void trackBarFiresOncePerStepAndOnceAtTheEnd_data();
+    void trackBarFiresOncePerStepAndOnceAtTheEnd();
+    void trackBarFromCodeIsSilentAndClamps();
+    void trackBarClickBesideTheThumbStepsByAPage();
+    void trackBarDragFiresWhileMovingAndEndsOnRelease();
+    void errorDuringDragEndsTheDrag();
+
+    void spinEditFiresOncePerTextChange();
+    void spinEditTypingFilter_data();
+    void spinEditTypingFilter();
+    void spinEditEnterBeepsAndChangesNothing();
+    void spinEditStepsClamp_data();
+    void spinEditStepsClamp();
+    void spinEditUpButtonAndHoldRepeats();
+    void spinEditPasteTakesAnyText();
+    void spinEditLeavingClamps_data();
+    void spinEditLeavingClamps();
+    void spinEditEnteringByTabSelectsAll();
+
+    void comboBoxPickAndTypingFireCodeDoesNot();
+    void memoAddsLinesAndTabMovesOn();
+
+    void swatchPaintsWhatTheDisplayMakesOfTheValue_data();
+    void swatchPaintsWhatTheDisplayMakesOfTheValue();
+    void swatchOnPaletteDisplay();
+    void swatchRepaintsOnlyOnChange();
+
+private:
+    std::unique_ptr<TApplication> mApplication;
+};
+
+void tst_Platform::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter gains a full stop") << "Range check error"
+                                              << "Range check error.";
+    QTest::newRow("digit gains a full stop") << "Error 42"
+                                             << "Error 42.";
+    QTest::newRow("full stop stays") << "Done."
+                                     << "Done.";
+    QTest::newRow("exclamation stays") << "Stop!"
+                                       << "Stop!";
+    QTest::newRow("closing parenthesis stays") << "(sic)"
+                                               << "(sic)";
+    QTest::newRow("trailing space stays") << "Space "
+                                          << "Space ";
+    QTest::newRow("hyphen stays") << "A-"
+                                  << "A-";
+    QTest::newRow("slash sorts above the full stop") << "a/"
+                                                     << "a/.";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+}
+
+void tst_Platform::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(TApplication::ErrorBoxText(message.toStdString()), shown);
+    ErrorBoxWatcher watcher;
+    CallHandler([&](QObject *) { throw Exception(message.toStdString()); }, nullptr);
+    QCOMPARE(watcher.texts(), QStringList{shown});
+}
+
+void tst_Platform::errorBoxLooksRight()
+{
+    ErrorBoxWatcher watcher;
+    CallHandler([](QObject *) { throw ERangeError(); }, nullptr);
+    QCOMPARE(watcher.boxes().size(), 1);
+    const ErrorBoxWatcher::Box box = watcher.boxes().front();
+    QCOMPARE(box.title, QStringLiteral("tst_platform")); // the executable's name
+    QCOMPARE(box.text, QStringLiteral("Range check error."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
+}
+
+void tst_Platform::abortIsSilent()
+{
+    ErrorBoxWatcher watcher;
+    bool after = false;
+    CallHandler([](QObject *) { throw EAbort(); }, nullptr);
+    CallHandler([&](QObject *) { after = true; }, nullptr);
+    QTest::qWait(20);
+    QVERIFY(watcher.boxes().isEmpty());
+    QVERIFY(after);
+}
+
+void tst_Platform::otherErrorsAreReportedToo()
+{
+    ErrorBoxWatcher watcher;
+    CallHandler([](QObject *) { throw std::runtime_error("Out of something"); }, nullptr);
+    QCOMPARE(watcher.texts(), QStringList{"Out of something."});
+}
+
+namespace {
+class FailingForm : public TForm
+{
+public:
+    static inline FailingForm *Global = nullptr;
+    static inline bool GlobalWasSet = false;
+    static inline bool WasVisible = true;
+    FailingForm()
+    {
+        OnCreate = [this](QObject *) {
+            GlobalWasSet = Global == this;
+            WasVisible = isVisible();
+            throw EIntOverflow();
+        };
+        DoCreate();
+    }
+};
+} // namespace
+
+void tst_Platform::creationErrorIsShownOnceAndConstructionGoesOn()
+{
+    ErrorBoxWatcher watcher;
+    TApplication application;
+    application.CreateForm(FailingForm::Global);
+    QVERIFY(FailingForm::Global);
+    QVERIFY(FailingForm::GlobalWasSet);
+    QVERIFY(!FailingForm::WasVisible);
+    QCOMPARE(watcher.texts(), QStringList{"Integer overflow."});
+    QCOMPARE(application.MainForm(), FailingForm::Global);
+    FailingForm::Global->ShowFirstTime();
+    QVERIFY(QTest::qWaitForWindowExposed(FailingForm::Global));
+    QCOMPARE(watcher.boxes().size(), 1);
+}
+
+void tst_Platform::trackBarFiresOncePerStepAndOnceAtTheEnd_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("after");
+    QTest::newRow("right arrow") << 100 << int(Qt::Key_Right) << 101;
+    QTest::newRow("left arrow") << 100 << int(Qt::Key_Left) << 99;
+    QTest::newRow("page up") << 100 << int(Qt::Key_PageUp) << 102;
+    QTest::newRow("page down") << 100 << int(Qt::Key_PageDown) << 98;
+    QTest::newRow("home") << 100 << int(Qt::Key_Home) << 0;
+    QTest::newRow("end") << 100 << int(Qt::Key_End) << 255;
+    QTest::newRow("right arrow at the end stays") << 255 << int(Qt::Key_Right) << 255;
+    QTest::newRow("home at the start stays") << 0 << int(Qt::Key_Home) << 0;
+}
+
+void tst_Platform::trackBarFiresOncePerStepAndOnceAtTheEnd()
+{
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, after);
+    Window w;
+    w.trackBar->SetPosition(start);
+    w.trackBar->setFocus();
+    QList<int> seen;
+    w.trackBar->OnChange = [&](QObject *sender) {
+        QCOMPARE(sender, w.trackBar);
+        seen << w.trackBar->Position();
+    };
+    QTest::keyPress(w.trackBar, Qt::Key(key));
+    QCOMPARE(seen, QList<int>{after}); // the position is already new
+    QTest::keyRelease(w.trackBar, Qt::Key(key));
+    QCOMPARE(seen, (QList<int>{after, after})); // and once more at the end
+    QTest::keyClick(w.trackBar, Qt::Key_A);
+    QCOMPARE(seen.size(), 2); // other keys are no scrolling
+}
+
+void tst_Platform::trackBarFromCodeIsSilentAndClamps()
+{
+    Window w;
+    int fired = 0;
+    w.trackBar->OnChange = [&](QObject *) { ++fired; };
+    w.trackBar->SetPosition(300);
+    QCOMPARE(w.trackBar->Position(), 255);
+    w.trackBar->SetPosition(-5);
+    QCOMPARE(w.trackBar->Position(), 0);
+    w.trackBar->SetPosition(0);
+    QCOMPARE(fired, 0);
+}
+
+void tst_Platform::trackBarClickBesideTheThumbStepsByAPage()
+{
+    Window w;
+    QList<int> seen;
+    w.trackBar->OnChange = [&](QObject *) { seen << w.trackBar->Position(); };
+    const QRect thumb = ThumbRect(w.trackBar);
+    QTest::mouseClick(w.trackBar, Qt::LeftButton, {},
+                      QPoint(thumb.left() - 20, thumb.center().y()));
+    QCOMPARE(seen, (QList<int>{98, 98}));
+    QVERIFY(w.trackBar->hasFocus()); // working a slider takes the focus
+    seen.clear();
+    QTest::mouseClick(w.trackBar, Qt::LeftButton, {},
+                      QPoint(thumb.right() + 20, thumb.center().y()));
+    QCOMPARE(seen, (QList<int>{100, 100}));
+}
+
+void tst_Platform::trackBarDragFiresWhileMovingAndEndsOnRelease()
+{
+    Window w;
+    QList<int> seen;
+    w.trackBar->OnChange = [&](QObject *) { seen << w.trackBar->Position(); };
+    const QPoint start = ThumbRect(w.trackBar).center();
+    QTest::mousePress(w.trackBar, Qt::LeftButton, {}, start);
+    seen.clear();
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(30, 0)),
+                     QPointF(w.trackBar->mapToGlobal(start + QPoint(30, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.trackBar, &move);
+    QCOMPARE(seen.size(), 1);
+    QVERIFY(seen.front() > 100);
+    QTest::mouseRelease(w.trackBar, Qt::LeftButton, {}, start + QPoint(30, 0));
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen.back(), seen.front());
+}
+
+void tst_Platform::errorDuringDragEndsTheDrag()
+{
+    Window w;
+    ErrorBoxWatcher watcher;
+    w.trackBar->OnChange = [](QObject *) { throw ERangeError(); };
+    const QPoint start = ThumbRect(w.trackBar).center();
+    QTest::mousePress(w.trackBar, Qt::LeftButton, {}, start);
+    QVERIFY(w.trackBar->isSliderDown());
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(30, 0)),
+                     QPointF(w.trackBar->mapToGlobal(start + QPoint(30, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.trackBar, &move);
+    QCOMPARE(watcher.boxes().size(), 1);
+    QVERIFY(!w.trackBar->isSliderDown());
+    QVERIFY(!QWidget::mouseGrabber());
+    // The next action is handled normally.
+    int fired = 0;
+    w.trackBar->OnChange = [&](QObject *) { ++fired; };
+    QTest::keyClick(w.trackBar, Qt::Key_Left);
+    QCOMPARE(fired, 2);
+}
+
+void tst_Platform::spinEditFiresOncePerTextChange()
+{
+    Window w;
+    QStringList seen;
+    w.spin->OnChange = [&](QObject *) { seen << w.spin->Text(); };
+    w.spin->SetText(QStringLiteral("0")); // the text it holds: nothing
+    QVERIFY(seen.isEmpty());
+    w.spin->SetText(QStringLiteral("7")); // from code: once
+    QCOMPARE(seen, QStringList{"7"});
+    w.spin->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.spin, QStringLiteral("12"));
+    QTest::keyClick(w.spin, Qt::Key_Backspace);
+    QCOMPARE(seen, (QStringList{"7", "1", "12", "1"}));
+    QCOMPARE(w.spin->Value(), 1);
+}
+
+void tst_Platform::spinEditTypingFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("digits and signs") << "+-0123456789"
+                                      << "+-0123456789" << 0;
+    QTest::newRow("decimal separator") << "1."
+                                       << "1." << 0;
+    QTest::newRow("letters are refused") << "1a2"
+                                         << "12" << 1;
+    QTest::newRow("space is refused") << " 2"
+                                      << "2" << 1;
+    QTest::newRow("dollar is refused when typed") << "$80"
+                                                  << "80" << 1;
+    QTest::newRow("comma is not this locale's separator") << "1,5"
+                                                          << "15" << 1;
+}
+
+void tst_Platform::spinEditTypingFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(int, beeps);
+    Window w;
+    w.spin->setFocus(Qt::TabFocusReason); // selects "0", so typing replaces it
+    const int before = BeepCount();
+    QTest::keyClicks(w.spin, typed);
+    QCOMPARE(w.spin->Text(), text);
+    QCOMPARE(BeepCount() - before, beeps);
+}
+
+void tst_Platform::spinEditEnterBeepsAndChangesNothing()
+{
+    Window w;
+    w.spin->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.spin, QStringLiteral("5"));
+    int fired = 0;
+    w.spin->OnChange = [&](QObject *) { ++fired; };
+    const int before = BeepCount();
+    QTest::keyClick(w.spin, Qt::Key_Return);
+    QTest::keyClick(w.spin, Qt::Key_Enter);
+    QCOMPARE(BeepCount() - before, 2);
+    QCOMPARE(w.spin->Text(), QStringLiteral("5"));
+    QCOMPARE(fired, 0);
+    QVERIFY(w.spin->hasFocus());
+}
+
+void tst_Platform::spinEditStepsClamp_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("0 up") << "0" << int(Qt::Key_Up) << "1" << 1;
+    QTest::newRow("2 up stays") << "2" << int(Qt::Key_Up) << "2" << 0;
+    QTest::newRow("0 down stays") << "0" << int(Qt::Key_Down) << "0" << 0;
+    QTest::newRow("5 up clamps") << "5" << int(Qt::Key_Up) << "2" << 1;
+    QTest::newRow("128 up clamps") << "128" << int(Qt::Key_Up) << "2" << 1;
+    QTest::newRow("empty up") << "" << int(Qt::Key_Up) << "1" << 1;
+    QTest::newRow("junk down") << "abc" << int(Qt::Key_Down) << "0" << 1;
+    QTest::newRow("-7 down clamps") << "-7" << int(Qt::Key_Down) << "0" << 1;
+    QTest::newRow("max int up") << "2147483647" << int(Qt::Key_Up) << "2" << 1;
+}
+
+void tst_Platform::spinEditStepsClamp()
+{
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    QFETCH(int, changes);
+    Window w;
+    w.spin->SetText(text);
+    w.spin->setFocus();
+    int fired = 0;
+    w.spin->OnChange = [&](QObject *) { ++fired; };
+    QTest::keyClick(w.spin, Qt::Key(key));
+    QCOMPARE(w.spin->Text(), after);
+    QCOMPARE(fired, changes);
+}
+
+void tst_Platform::spinEditUpButtonAndHoldRepeats()
+{
+    Window w;
+    QStringList seen;
+    w.spin->OnChange = [&](QObject *) { seen << w.spin->Text(); };
+    const QPoint up = SpinButtonRect(w.spin, QStyle::SC_SpinBoxUp).center();
+    QTest::mouseClick(w.spin, Qt::LeftButton, {}, up);
+    QCOMPARE(seen, QStringList{"1"});
+    // Held down, the button steps again on its own and stops at the maximum.
+    QTest::mousePress(w.spin, Qt::LeftButton, {}, up);
+    QTRY_COMPARE_WITH_TIMEOUT(w.spin->Text(), QStringLiteral("2"), 5000);
+    QTest::qWait(250);
+    QTest::mouseRelease(w.spin, Qt::LeftButton, {}, up);
+    QCOMPARE(seen, (QStringList{"1", "2"}));
+    const QPoint down = SpinButtonRect(w.spin, QStyle::SC_SpinBoxDown).center();
+    QTest::mouseClick(w.spin, Qt::LeftButton, {}, down);
+    QCOMPARE(w.spin->Text(), QStringLiteral("1"));
+}
+
+void tst_Platform::spinEditPasteTakesAnyText()
+{
+    Window w;
+    int fired = 0;
+    w.spin->OnChange = [&](QObject *) { ++fired; };
+    w.spin->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" $7f junk"));
+    QTest::keyClick(w.spin, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.spin->Text(), QStringLiteral(" $7f junk"));
+    QCOMPARE(fired, 1);
+    QCOMPARE(w.spin->Value(), 0);
+    QTest::keyClick(w.spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.spin, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(w.spin->Text(), QString());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral(" $7f junk"));
+    QCOMPARE(fired, 2);
+}
+
+void tst_Platform::spinEditLeavingClamps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("200 becomes 2") << "200"
+                                   << "2";
+    QTest::newRow("-1 becomes 0") << "-1"
+                                  << "0";
+    QTest::newRow("$80 becomes 2") << "$80"
+                                   << "2";
+    QTest::newRow("1 stays") << "1"
+                             << "1";
+    QTest::newRow("empty stays") << ""
+                                 << "";
+    QTest::newRow("junk stays") << "1."
+                                << "1.";
+    QTest::newRow("002 stays") << "002"
+                               << "002";
+}
+
+void tst_Platform::spinEditLeavingClamps()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+    Window w;
+    w.spin->setFocus(Qt::TabFocusReason);
+    w.spin->SetText(text);
+    QStringList seen;
+    w.spin->OnChange = [&](QObject *) { seen << w.spin->Text(); };
+    // Leaving by a click on another control.
+    QTest::mouseClick(w.other, Qt::LeftButton);
+    QVERIFY(w.other->hasFocus());
+    QCOMPARE(w.spin->Text(), after);
+    QCOMPARE(seen, after == text ? QStringList{} : QStringList{after});
+    // Switching to another window is not leaving for another control.
+    w.spin->setFocus(Qt::TabFocusReason);
+    w.spin->SetText(QStringLiteral("9"));
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w.spin, &away);
+    QCOMPARE(w.spin->Text(), QStringLiteral("9"));
+}
+
+void tst_Platform::spinEditEnteringByTabSelectsAll()
+{
+    Window w;
+    w.spin->SetText(QStringLiteral("128"));
+    w.other->setFocus();
+    w.spin->setFocus(Qt::TabFocusReason);
+    QCOMPARE(w.spin->findChild<QLineEdit *>()->selectedText(), QStringLiteral("128"));
+    w.other->setFocus();
+    w.spin->setFocus(Qt::MouseFocusReason);
+    QVERIFY(w.spin->findChild<QLineEdit *>()->selectedText().isEmpty());
+}
+
+void tst_Platform::comboBoxPickAndTypingFireCodeDoesNot()
+{
+    Window w;
+    QList<QPair<int, QString>> seen;
+    w.combo->OnChange = [&](QObject *) { seen.append({w.combo->ItemIndex(), w.combo->Text()}); };
+    QCOMPARE(w.combo->ItemIndex(), -1);
+    w.combo->SetItemIndex(1); // from code: silent
+    QCOMPARE(w.combo->Text(), QStringLiteral("Maroon"));
+    w.combo->SetItemIndex(-1);
+    QCOMPARE(w.combo->Text(), QString());
+    QVERIFY(seen.isEmpty());
+
+    // Picking by keyboard: the text and the index are already the item's.
+    w.combo->setFocus();
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    QCOMPARE(seen, (QList<QPair<int, QString>>{{0, "Black"}}));
+    // Picking with the mouse from the opened list.
+    w.combo->showPopup();
+    QAbstractItemView *view = w.combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(2, 0)).center());
+    QCOMPARE(seen.back(), (QPair<int, QString>{2, "Dark Green"}));
+    // Typing: fires with whatever index the list reports, and never picks or adds.
+    seen.clear();
+    w.combo->lineEdit()->selectAll();
+    QTest::keyClicks(w.combo->lineEdit(), QStringLiteral("Mar"));
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(seen.back(), (QPair<int, QString>{2, "Mar"}));
+    QTest::keyClicks(w.combo->lineEdit(), QStringLiteral("oon"));
+    QTest::keyClick(w.combo->lineEdit(), Qt::Key_Return);
+    w.other->setFocus();
+    QCOMPARE(w.combo->ItemIndex(), 2);
+    QCOMPARE(w.combo->count(), 3);
+    // Clearing the selection when there is none leaves the typed text alone.
+    w.combo->SetItemIndex(-1);
+    w.combo->lineEdit()->setText(QStringLiteral("typed"));
+    w.combo->SetItemIndex(-1);
+    QCOMPARE(w.combo->Text(), QStringLiteral("typed"));
+}
+
+void tst_Platform::memoAddsLinesAndTabMovesOn()
+{
+    Window w;
+    w.memo->Lines()->Add(QStringLiteral("first"));
+    w.memo->Lines()->Add(QStringLiteral("second  line"));
+    QCOMPARE(w.memo->Text(), QStringLiteral("first\nsecond  line\n"));
+    QCOMPARE(w.memo->Lines()->Count(), 2);
+    QCOMPARE((*w.memo->Lines())[1], QStringLiteral("second  line"));
+    w.memo->setFocus();
+    QTest::keyClick(w.memo, Qt::Key_Tab);
+    QVERIFY(!w.memo->hasFocus());
+    QCOMPARE(w.memo->Text(), QStringLiteral("first\nsecond  line\n"));
+}
+
+void tst_Platform::swatchPaintsWhatTheDisplayMakesOfTheValue_data()
+{
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<QColor>("painted");
+    QTest::newRow("explicit RGB") << 0x00123456u << QColor(0x56, 0x34, 0x12);
+    QTest::newRow("palette index 0") << 0x01000000u << QColor(0, 0, 0);
+    QTest::newRow("palette index 13 is red") << 0x0100000Du << QColor(255, 0, 0);
+    QTest::newRow("palette index 9 is sky blue") << 0x01000009u << QColor(166, 202, 240);
+    QTest::newRow("palette index 19 is white") << 0x01000013u << QColor(255, 255, 255);
+    QTest::newRow("blue byte takes no part") << 0x01FF000Du << QColor(255, 0, 0);
+    QTest::newRow("index past the palette is black") << 0x01000014u << QColor(0, 0, 0);
+    QTest::newRow("index 65535 is black") << 0x01FFFFFFu << QColor(0, 0, 0);
+    QTest::newRow("palette-relative RGB") << 0x02123456u << QColor(0x56, 0x34, 0x12);
+    QTest::newRow("high byte 3") << 0x03123456u << QColor(0x56, 0x34, 0x12);
+    QTest::newRow("high byte 127") << 0x7F00FF00u << QColor(0, 255, 0);
+}
+
+void tst_Platform::swatchPaintsWhatTheDisplayMakesOfTheValue()
+{
+    QFETCH(quint32, value);
+    QFETCH(QColor, painted);
+    QWidget parent;
+    TShape shape(&parent);
+    shape.resize(70, 70);
+    shape.SetBrushColor(static_cast<TColor>(value));
+    QCOMPARE(static_cast<quint32>(shape.BrushColor()), value); // exactly what was written
+    const QImage image = shape.grab().toImage();
+    QCOMPARE(image.pixelColor(35, 35), painted);
+    QCOMPARE(image.pixelColor(1, 1), painted);
+    for (const QPoint frame : {QPoint(0, 0), QPoint(69, 69), QPoint(0, 35), QPoint(35, 69)})
+        QCOMPARE(image.pixelColor(frame), QColor(Qt::black));
+}
+
+void tst_Platform::swatchOnPaletteDisplay()
+{
+    // System colours come from the running style's palette.
+    const QColor buttonFace = QApplication::palette().color(QPalette::Active, QPalette::Button);
+    QCOMPARE(DisplayColor(static_cast<TColor>(0x8000000Fu), false), buttonFace);
+    QCOMPARE(DisplayColor(static_cast<TColor>(0xFFFFFF0Fu), false), buttonFace); // low byte only
+    QCOMPARE(DisplayColor(static_cast<TColor>(0x80000063u), false), QColor(Qt::black));
+
+    // Palette-relative RGB takes the nearest static colour, solid.
+    QCOMPARE(DisplayColor(0x02F0C8A0, true), QColor(166, 202, 240));
+    QCOMPARE(FillBrush(0x02F0C8A0, true).style(), Qt::SolidPattern);
+    // A static colour stays solid; any other explicit RGB is dithered from static colours.
+    QCOMPARE(FillBrush(0x00C0DCC0, true).style(), Qt::SolidPattern);
+    const QBrush dithered = FillBrush(0x00606060, true);
+    QCOMPARE(dithered.style(), Qt::TexturePattern);
+    const QImage pattern = dithered.textureImage();
+    QSet<QRgb> used;
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            used.insert(pattern.pixel(x, y) & 0xFFFFFF);
+    QVERIFY(used.size() >= 2);
+    for (const QRgb rgb : used) {
+        const TColor asValue = qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
+        QVERIFY2(std::find(DefaultPalette.begin(), DefaultPalette.end(), asValue) !=
+                     DefaultPalette.end(),
+                 qPrintable(QString::number(rgb, 16)));
+    }
+    // Without a palette, the same value is painted exactly.
+    QCOMPARE(FillBrush(0x00606060, false).color(), QColor(0x60, 0x60, 0x60));
+}
+
+void tst_Platform::swatchRepaintsOnlyOnChange()
+{
+    QWidget top;
+    auto *shape = new TShape(&top);
+    shape->resize(70, 70);
+    top.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&top));
+    QTest::qWait(20);
+    PaintCounter counter(shape);
+    shape->SetBrushColor(0x00FFFFFF); // the default it already holds
+    QTest::qWait(30);
+    QCOMPARE(counter.count, 0);
+    shape->SetBrushColor(0x000000FF);
+    QTRY_COMPARE(counter.count, 1);
+    shape->SetBrushColor(0x000000FF);
+    QTest::qWait(30);
+    QCOMPARE(counter.count, 1);
+}
+
+QTEST_MAIN(tst_Platform)
+#include "tst_platform.moc"
