@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -100,11 +101,17 @@ namespace {
 // Modal, stop icon, one OK button, the application title as caption.
 void ShowErrorBox(const QString &title, const std::string &message)
 {
-    QWidget *parent = QApplication::activeWindow();
+    QPointer<QWidget> parent = QApplication::activeWindow();
+    if (!parent && Application && Application->MainForm() && Application->MainForm()->isVisible())
+        parent = Application->MainForm();
     QMessageBox box(QMessageBox::Critical, title, TApplication::ErrorBoxText(message),
                     QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
+    // The window the box came up over takes the keyboard back, with its focus where it
+    // was, so the user goes on typing where they left off.
+    if (parent && parent->isVisible())
+        parent->activateWindow();
 }
 
 void Report(const Exception &error, QObject *sender)

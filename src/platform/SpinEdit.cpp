@@ -123,8 +123,15 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
 void TSpinEdit::focusInEvent(QFocusEvent *event)
 {
     QAbstractSpinBox::focusInEvent(event);
-    if (event->reason() != Qt::MouseFocusReason)
+    // Entering by Tab or a shortcut selects the whole text; a click places the caret, and
+    // the focus coming back with its window (after the error box, say) leaves the text
+    // as it was so that typing goes on.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
+        reason != Qt::PopupFocusReason)
         lineEdit()->selectAll();
+    else
+        lineEdit()->deselect();
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)

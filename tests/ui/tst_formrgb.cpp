@@ -1,0 +1,662 @@
+// The main window, driven through its real controls as a user drives it.
+
+#include "Application.h"
+#include "Color.h"
+#include "ColorNames.h"
+#include "DisplayColors.h"
+#include "Fonts.h"
+#include "FormRGB.h"
+#include "FormRGBLayout.h"
+#include "NonDithered.h"
+
+#include "../support/ErrorBoxWatcher.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
+#include <QTest>
+
+namespace {
+
+// One window per test, built the way the program builds it.
+struct Window
+{
+    TApplication application;
+    ErrorBoxWatcher watcher; // closes every error box, so no test can hang on one
+    TFormRGB *form = nullptr;
+
+    Window()
+    {
+        application.CreateForm(FormRGB);
+        form = FormRGB;
+        form->SpinEditHighByte->setLocale(QLocale::c());
+    }
+    ~Window() { FormRGB = nullptr; }
+
+    void show()
+    {
+        form->ShowFirstTime();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+
+    // After an error box the window takes the keyboard back; the window system tells Qt
+    // so a moment later.
+    void settle() { QTRY_COMPARE(QApplication::activeWindow(), form); }
+
+    quint32 colour(TShape *shape) const { return static_cast<quint32>(shape->BrushColor()); }
+    QString name() const { return form->LabelColorName->Caption(); }
+
+    // Focus the high-byte box as the Tab key does: its whole text is selected.
+    void enterHighByte()
+    {
+        if (form->SpinEditHighByte->hasFocus())
+            form->SpinEditHighByte->findChild<QLineEdit *>()->selectAll();
+        else
+            form->SpinEditHighByte->setFocus(Qt::TabFocusReason);
+    }
+
+    void pick(int row)
+    {
+        TComboBox *combo = form->ComboBoxNonDither;
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QCOMPARE(combo->ItemIndex(), row);
+    }
+};
+
+QRect ThumbRect(TTrackBar *t)
+{
+    QStyleOptionSlider option;
+    option.initFrom(t);
+    option.orientation = t->orientation();
+    option.minimum = t->minimum();
+    option.maximum = t->maximum();
+    option.sliderPosition = t->sliderPosition();
+    option.sliderValue = t->value();
+    option.tickPosition = t->tickPosition();
+    option.tickInterval = t->tickInterval();
+    option.pageStep = t->pageStep();
+    return t->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, t);
+}
+
+QPoint SpinUpButton(TSpinEdit *spin)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.frame = true;
+    option.subControls = QStyle::SC_SpinBoxUp;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    return spin->style()
+        ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin)
+        .center();
+}
+
+bool IsAutoSized(const ControlLayout &c)
+{
+    return c.Kind == ControlKind::Label && !c.ValueLabel;
+}
+
+} // namespace
+
+class tst_FormRGB : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layoutAt96Dpi();
+    void layoutScalesWithTheFont();
+    void windowIsFixedSizeAndCentred();
+    void tabCycleBothWays();
+    void startsAsStoredWithoutAnyChangeEvent();
+
+    void workedExampleGreenTo128();
+    void allSlidersToZeroGiveBlack();
+    void highByte2TintsEverySwatch();
+    void typingTheHighByte_data();
+    void typingTheHighByte();
+    void clickingASliderAfterAFailingHighByteClampsFirst();
+    void aFurtherDigitCanComposeAgain();
+    void enterInTheHighByteBoxBeepsAndChangesNothing();
+    void pastingIntoTheHighByteBox_data();
+    void pastingIntoTheHighByteBox();
+    void decimalSeparatorReadsAsZero();
+    void upButtonAt128GivesTwoWithoutABox();
+    void sliderMovedWhileTheHighByteFails();
+
+    void pickingEveryRow_data();
+    void pickingEveryRow();
+    void pickingWithAHighByte();
+    void selectionKeptOnHighByteClearedOnSlider();
+    void typingInTheListWithoutSelectionChangesNothing();
+};
+
+void tst_FormRGB::layoutAt96Dpi()
+{
+    QCOMPARE(TextHeightOf(LayoutFont(11)), 13); // nothing to scale on this machine
+    Window w;
+    QCOMPARE(w.form->size(), QSize(436, 498));
+    for (const ControlLayout &c : FormRGBControls) {
+        auto *control = w.form->findChild<QWidget *>(QString::fromLatin1(c.Name));
+        QVERIFY2(control, c.Name);
+        const QString parentName = c.Parent ? QString::fromLatin1(c.Parent) : QString();
+        QCOMPARE(control->parentWidget()->objectName(), parentName);
+        if (IsAutoSized(c)) {
+            // Auto-sized labels keep their left and top edges and fit their text.
+            const QFontMetrics metrics(control->font());
+            const auto *label = static_cast<TLabel *>(control);
+            QCOMPARE(control->pos(), QPoint(c.Left, c.Top));
+            QCOMPARE(control->size(),
+                     QSize(metrics.horizontalAdvance(label->Caption()), metrics.height()));
+        } else {
+            QCOMPARE(control->geometry(), QRect(c.Left, c.Top, c.Width, c.Height));
+        }
+    }
+    QCOMPARE(w.form->Label1->height(), 13);
+    // No two controls of one parent overlap.
+    for (QWidget *parent :
+         std::initializer_list<QWidget *>{w.form, w.form->GroupBoxRed, w.form->GroupBoxGreen,
+                                          w.form->GroupBoxBlue, w.form->GroupBoxRGB}) {
+        const auto children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *a : children) {
+            for (QWidget *b : children) {
+                if (a != b && !a->objectName().isEmpty() && !b->objectName().isEmpty())
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(a->objectName() + " overlaps " + b->objectName()));
+            }
+        }
+    }
+    // Fonts: bold 16-pixel group captions, 16-pixel value labels, the window's 11 pixels.
+    QCOMPARE(w.form->GroupBoxRed->font().pixelSize(), 16);
+    QVERIFY(w.form->GroupBoxRGB->font().bold());
+    QCOMPARE(w.form->LabelGreenValue->font().pixelSize(), 16);
+    QVERIFY(!w.form->LabelGreenValue->font().bold());
+    QCOMPARE(w.form->Label3->font().pixelSize(), 11);
+    QCOMPARE(w.form->LabelRedValue->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    // Sliders: 0..255, ticks every 64 below the channel.
+    QCOMPARE(w.form->TrackBarBlue->minimum(), 0);
+    QCOMPARE(w.form->TrackBarBlue->maximum(), 255);
+    QCOMPARE(w.form->TrackBarBlue->tickInterval(), 64);
+    QCOMPARE(w.form->TrackBarBlue->tickPosition(), QSlider::TicksBelow);
+    QCOMPARE(w.form->ComboBoxNonDither->maxVisibleItems(), 8);
+    QCOMPARE(w.form->ComboBoxNonDither->count(), 20);
+    for (int row = 0; row < 20; ++row)
+        QCOMPARE(w.form->ComboBoxNonDither->itemText(row).toStdString(),
+                 std::string(NonDitheredTable[static_cast<std::size_t>(row)].ItemText));
+}
+
+void tst_FormRGB::layoutScalesWithTheFont()
+{
+    TApplication application;
+    TFormRGB form(26); // a window font twice as tall as the layout's
+    QCOMPARE(form.size(), QSize(872, 996));
+    QCOMPARE(form.GroupBoxBlue->geometry(), QRect(22, 428, 834, 180));
+    QCOMPARE(form.TrackBarBlue->geometry(), QRect(24, 60, 512, 90));
+    QCOMPARE(form.SpinEditHighByte->geometry(), QRect(720, 8, 82, 44));
+    QCOMPARE(form.GroupBoxBlue->font().pixelSize(), 32);
+    QCOMPARE(form.font().pixelSize(), 22);
+    QCOMPARE(form.LabelColorName->pos(), QPoint(90, 88));
+    TFormRGB odd(15); // rounded to whole pixels
+    QCOMPARE(odd.size(), QSize(503, 575));
+    QCOMPARE(odd.ShapeRed->geometry(), QRect(374, 17, 81, 81));
+}
+
+void tst_FormRGB::windowIsFixedSizeAndCentred()
+{
+    Window w;
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("Huevane"));
+    QCOMPARE(w.form->minimumSize(), w.form->maximumSize());
+    const Qt::WindowFlags flags = w.form->windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    w.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect frame = w.form->frameGeometry();
+    QCOMPARE(frame.left(), std::max(0, (screen.width() - frame.width()) / 2));
+    QCOMPARE(frame.top(), std::max(0, (screen.height() - frame.height()) / 2));
+    // Never centred again.
+    w.form->move(10, 20);
+    w.form->hide();
+    w.form->ShowFirstTime();
+    QCOMPARE(w.form->pos(), QPoint(10, 20));
+}
+
+void tst_FormRGB::tabCycleBothWays()
+{
+    Window w;
+    w.show();
+    TFormRGB *f = w.form;
+    const QList<QWidget *> cycle = {f->TrackBarRed,       f->TrackBarBlue, f->TrackBarGreen,
+                                    f->ComboBoxNonDither, f->MemoInfo,     f->SpinEditHighByte};
+    QCOMPARE(QApplication::focusWidget(), f->TrackBarRed);
+    const auto focused = [] {
+        QWidget *control = QApplication::focusWidget();
+        // The list and the spin box type into their own editors.
+        while (control && !qobject_cast<TComboBox *>(control) &&
+               !qobject_cast<TSpinEdit *>(control) && !qobject_cast<TTrackBar *>(control) &&
+               !qobject_cast<TMemo *>(control))
+            control = control->parentWidget();
+        return control;
+    };
+    const auto count = static_cast<int>(cycle.size());
+    for (int i = 1; i <= count; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), cycle[i % count]);
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), cycle[i]);
+    }
+}
+
+void tst_FormRGB::startsAsStoredWithoutAnyChangeEvent()
+{
+    Window w;
+    TFormRGB *f = w.form;
+    // A handler would have written "clWhite" here; the stored text is "White".
+    QCOMPARE(w.name(), QStringLiteral("White"));
+    for (TTrackBar *t : {f->TrackBarRed, f->TrackBarGreen, f->TrackBarBlue})
+        QCOMPARE(t->Position(), 255);
+    for (TLabel *l : {f->LabelRedValue, f->LabelGreenValue, f->LabelBlueValue})
+        QCOMPARE(l->Caption(), QStringLiteral("255"));
+    QCOMPARE(w.colour(f->ShapeRed), 0x000000FFu);
+    QCOMPARE(w.colour(f->ShapeGreen), 0x0000FF00u);
+    QCOMPARE(w.colour(f->ShapeBlue), 0x00FF0000u);
+    QCOMPARE(w.colour(f->ShapeRGB), 0x00FFFFFFu);
+    QCOMPARE(f->ComboBoxNonDither->ItemIndex(), -1);
+    QCOMPARE(f->ComboBoxNonDither->Text(), QString());
+    QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("0"));
+    QCOMPARE(f->Label1->Caption(), QStringLiteral("Non-Dithered Colors"));
+    QCOMPARE(f->Label2->Caption(), QStringLiteral("Device Capabilities"));
+    QCOMPARE(f->Label3->Caption(), QStringLiteral("High Byte"));
+    QCOMPARE(f->GroupBoxRGB->title(), QStringLiteral("RGB Composite"));
+    QCOMPARE(f->TrackBarGreen->accessibleName(), QStringLiteral("Green"));
+    QCOMPARE(f->ShapeRGB->accessibleName(), QStringLiteral("Composite colour"));
+    QCOMPARE(f->SpinEditHighByte->accessibleName(), QStringLiteral("High Byte"));
+    // The first update writes the identifier.
+    w.show();
+    QTest::keyClick(f->TrackBarRed, Qt::Key_End);
+    QCOMPARE(w.name(), QStringLiteral("clWhite"));
+}
+
+void tst_FormRGB::workedExampleGreenTo128()
+{
+    Window w;
+    w.show();
+    TFormRGB *f = w.form;
+    w.pick(19); // a selection that moving the slider must clear
+    f->TrackBarGreen->SetPosition(129);
+    f->TrackBarGreen->setFocus();
+    QTest::keyClick(f->TrackBarGreen, Qt::Key_Left);
+    QCOMPARE(f->LabelGreenValue->Caption(), QStringLiteral("128"));
+    QCOMPARE(w.colour(f->ShapeGreen), 0x00008000u);
+    QCOMPARE(w.colour(f->ShapeRGB), 0x00FF80FFu);
+    QCOMPARE(w.name(), QStringLiteral("$00FF80FF"));
+    QCOMPARE(f->ComboBoxNonDither->ItemIndex(), -1);
+    QCOMPARE(f->ComboBoxNonDither->Text(), QString());
+}
+
+void tst_FormRGB::allSlidersToZeroGiveBlack()
+{
+    Window w;
+    w.show();
+    for (TTrackBar *t : {w.form->TrackBarRed, w.form->TrackBarGreen, w.form->TrackBarBlue}) {
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Home);
+    }
+    QCOMPARE(w.name(), QStringLiteral("clBlack"));
+    QCOMPARE(w.colour(w.form->ShapeRGB), 0u);
+    QCOMPARE(w.form->LabelBlueValue->Caption(), QStringLiteral("0"));
+}
+
+void tst_FormRGB::highByte2TintsEverySwatch()
+{
+    Window w;
+    w.show();
+    TFormRGB *f = w.form;
+    for (TTrackBar *t : {f->TrackBarGreen, f->TrackBarBlue}) {
+        t->setFocus();
+        QTest::keyClick(t, Qt::Key_Home);
+    }
+    w.enterHighByte();
+    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("2"));
+    QCOMPARE(w.colour(f->ShapeRed), 0x020000FFu);
+    QCOMPARE(w.colour(f->ShapeRGB), 0x020000FFu);
+    QCOMPARE(w.colour(f->ShapeGreen), 0x02000000u);
+    QCOMPARE(w.colour(f->ShapeBlue), 0x02000000u);
+    QCOMPARE(w.name(), QStringLiteral("$020000FF"));
+}
+
+void tst_FormRGB::typingTheHighByte_data()
+{
+    QTest::addColumn<QString>("typed");     // "\b" is Backspace
+    QTest::addColumn<QStringList>("names"); // the colour name after each key
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<QString>("textAfterLeaving");
+    QTest::addColumn<QString>("nameAfterLeaving");
+    QTest::newRow("5") << "5" << QStringList{"$05FFFFFF"} << 0 << "2"
+                       << "$02FFFFFF";
+    QTest::newRow("127") << "127" << QStringList{"$01FFFFFF", "$0CFFFFFF", "$7FFFFFFF"} << 0 << "2"
+                         << "$02FFFFFF";
+    QTest::newRow("128") << "128" << QStringList{"$01FFFFFF", "$0CFFFFFF", "$0CFFFFFF"} << 1 << "2"
+                         << "$02FFFFFF";
+    QTest::newRow("256") << "256" << QStringList{"$02FFFFFF", "$19FFFFFF", "clWhite"} << 0 << "2"
+                         << "$02FFFFFF";
+    QTest::newRow("31") << "31" << QStringList{"$03FFFFFF", "clNone"} << 0 << "2"
+                        << "$02FFFFFF";
+    QTest::newRow("-1") << "-1" << QStringList{"clWhite", "clWhite"} << 1 << "0"
+                        << "clWhite";
+    QTest::newRow("backspace on 0") << "\b" << QStringList{"clWhite"} << 0 << ""
+                                    << "clWhite";
+}
+
+void tst_FormRGB::typingTheHighByte()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, names);
+    QFETCH(int, boxes);
+    QFETCH(QString, textAfterLeaving);
+    QFETCH(QString, nameAfterLeaving);
+    Window w;
+    w.show();
+    ErrorBoxWatcher &watcher = w.watcher;
+    TSpinEdit *spin = w.form->SpinEditHighByte;
+    if (typed == u"\b")
+        spin->setFocus(Qt::MouseFocusReason); // the caret after the "0"
+    else
+        w.enterHighByte();
+    QStringList seen;
+    for (const QChar c : typed) {
+        if (c == u'\b')
+            QTest::keyClick(spin, Qt::Key_Backspace);
+        else
+            QTest::keyClick(spin, c.toLatin1());
+        seen << w.name();
+    }
+    QCOMPARE(seen, names);
+    QCOMPARE(watcher.boxes().size(), boxes);
+    w.settle();
+    for (const ErrorBoxWatcher::Box &box : watcher.boxes())
+        QCOMPARE(box.text, QStringLiteral("Range check error."));
+    // Leaving by Tab moves on to the red slider.
+    QTest::keyClick(spin, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w.form->TrackBarRed);
+    QCOMPARE(spin->Text(), textAfterLeaving);
+    QCOMPARE(w.name(), nameAfterLeaving);
+    QCOMPARE(watcher.boxes().size(), boxes);
+}
+
+void tst_FormRGB::clickingASliderAfterAFailingHighByteClampsFirst()
+{
+    Window w;
+    w.show();
+    ErrorBoxWatcher &watcher = w.watcher;
+    TFormRGB *f = w.form;
+    w.enterHighByte();
+    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("128"));
+    QCOMPARE(watcher.boxes().size(), 1);
+    w.settle();
+    const QRect thumb = ThumbRect(f->TrackBarRed);
+    QTest::mouseClick(f->TrackBarRed, Qt::LeftButton, {},
+                      QPoint(thumb.left() - 30, thumb.center().y()));
+    QCOMPARE(watcher.boxes().size(), 1); // no second box: the box clamped before the click
+    QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("2"));
+    QCOMPARE(f->TrackBarRed->Position(), 253);
+    QCOMPARE(f->LabelRedValue->Caption(), QStringLiteral("253"));
+    QCOMPARE(w.colour(f->ShapeRed), 0x020000FDu);
+    QCOMPARE(w.colour(f->ShapeGreen), 0x0200FF00u);
+    QCOMPARE(w.colour(f->ShapeBlue), 0x02FF0000u);
+    QCOMPARE(w.colour(f->ShapeRGB), 0x02FFFFFDu);
+    QCOMPARE(w.name(), QStringLiteral("$02FFFFFD"));
+}
+
+void tst_FormRGB::aFurtherDigitCanComposeAgain()
+{
+    Window w;
+    w.show();
+    ErrorBoxWatcher &watcher = w.watcher;
+    w.enterHighByte();
+    QTest::keyClicks(w.form->SpinEditHighByte, QStringLiteral("1280"));
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(w.name(), QStringLiteral("clWhite"));
+    QCOMPARE(w.colour(w.form->ShapeRed), 0x000000FFu);
+}
+
+void tst_FormRGB::enterInTheHighByteBoxBeepsAndChangesNothing()
+{
+    Window w;
+    w.show();
+    w.enterHighByte();
+    QTest::keyClicks(w.form->SpinEditHighByte, QStringLiteral("1"));
+    const int beeps = BeepCount();
+    QTest::keyClick(w.form->SpinEditHighByte, Qt::Key_Return);
+    QCOMPARE(BeepCount(), beeps + 1);
+    QCOMPARE(w.form->SpinEditHighByte->Text(), QStringLiteral("1"));
+    QCOMPARE(w.name(), QStringLiteral("$01FFFFFF"));
+    QVERIFY(w.form->SpinEditHighByte->hasFocus());
+}
+
+void tst_FormRGB::pastingIntoTheHighByteBox_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("$80 fails like 128") << "$80" << 1 << "White"; // nothing was updated
+    QTest::newRow("0x7F works like 127") << "0x7F" << 0 << "$7FFFFFFF";
+    QTest::newRow("leading space works") << " 2" << 0 << "$02FFFFFF";
+    QTest::newRow("trailing space reads 0") << "2 " << 0 << "clWhite";
+    QTest::newRow("anything else reads 0") << "\u00e9\t\n;DROP" << 0 << "clWhite";
+}
+
+void tst_FormRGB::pastingIntoTheHighByteBox()
+{
+    QFETCH(QString, pasted);
+    QFETCH(int, boxes);
+    QFETCH(QString, name);
+    Window w;
+    w.show();
+    ErrorBoxWatcher &watcher = w.watcher;
+    w.enterHighByte();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(w.form->SpinEditHighByte, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(watcher.boxes().size(), boxes);
+    QCOMPARE(w.name(), name);
+}
+
+void tst_FormRGB::decimalSeparatorReadsAsZero()
+{
+    Window w;
+    w.show();
+    w.enterHighByte();
+    QTest::keyClicks(w.form->SpinEditHighByte, QStringLiteral("1."));
+    QCOMPARE(w.form->SpinEditHighByte->Text(), QStringLiteral("1."));
+    QCOMPARE(w.name(), QStringLiteral("clWhite"));
+}
+
+void tst_FormRGB::upButtonAt128GivesTwoWithoutABox()
+{
+    Window w;
+    w.show();
+    ErrorBoxWatcher &watcher = w.watcher;
+    TSpinEdit *spin = w.form->SpinEditHighByte;
+    w.enterHighByte();
+    QTest::keyClicks(spin, QStringLiteral("128"));
+    QCOMPARE(watcher.boxes().size(), 1);
+    w.settle();
+    QTest::mouseClick(spin, Qt::LeftButton, {}, SpinUpButton(spin));
+    QCOMPARE(spin->Text(), QStringLiteral("2"));
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(w.name(), QStringLiteral("$02FFFFFF"));
+}
+
+void tst_FormRGB::sliderMovedWhileTheHighByteFails()
+{
+    Window w;
+    w.show();
+    ErrorBoxWatcher &watcher = w.watcher;
+    TFormRGB *f = w.form;
+    w.pick(13); // Red: sliders 255, 0, 0; name "clRed"
+    w.enterHighByte();
+    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("128"));
+    QCOMPARE(watcher.boxes().size(), 1);
+    w.settle();
+    // The box keeps the focus while the red slider gets a key press and its release.
+    QTest::keyClick(f->TrackBarRed, Qt::Key_Left);
+    w.settle();
+    QVERIFY(f->SpinEditHighByte->hasFocus());
+    QCOMPARE(watcher.boxes().size(), 3);
+    QCOMPARE(f->TrackBarRed->Position(), 254);
+    QCOMPARE(f->LabelRedValue->Caption(), QStringLiteral("254"));
+    // The slider's swatch, the composite and its name stay as "12" left them, and so
+    // does the list's selection.
+    QCOMPARE(w.colour(f->ShapeRed), 0x0C0000FFu);
+    QCOMPARE(w.colour(f->ShapeRGB), 0x0C0000FFu);
+    QCOMPARE(w.name(), QStringLiteral("$0C0000FF"));
+    QCOMPARE(f->ComboBoxNonDither->ItemIndex(), 13);
+    // After the boxes the window carries on.
+    QTest::keyClick(f->SpinEditHighByte, Qt::Key_Backspace);
+    QCOMPARE(w.colour(f->ShapeRGB), 0x0C0000FEu);
+}
+
+void tst_FormRGB::pickingEveryRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("green");
+    QTest::addColumn<int>("blue");
+    const struct
+    {
+        const char *item, *name;
+        int r, g, b;
+    } rows[] = {
+        {"Black", "clBlack", 0, 0, 0},
+        {"Maroon", "clMaroon", 128, 0, 0},
+        {"Dark Green", "clGreen", 0, 128, 0},
+        {"Dark Yellow", "clOlive", 128, 128, 0},
+        {"Navy", "clNavy", 0, 0, 128},
+        {"Dark Magenta", "clPurple", 128, 0, 128},
+        {"Dark Cyan", "clTeal", 0, 128, 128},
+        {"Light Gray", "clSilver", 192, 192, 192},
+        {"Money Green", "$00C0DCC0", 192, 220, 192},
+        {"Sky Blue", "$00F0CAA6", 166, 202, 240},
+        {"Cream", "$00F0FBFF", 255, 251, 240},
+        {"Medium Gray", "$00A4A0A0", 160, 160, 164},
+        {"Dark Gray", "clGray", 128, 128, 128},
+        {"Red", "clRed", 255, 0, 0},
+        {"Green", "clLime", 0, 255, 0},
+        {"Yellow", "clYellow", 255, 255, 0},
+        {"Blue", "clBlue", 0, 0, 255},
+        {"Magenta", "clFuchsia", 255, 0, 255},
+        {"Cyan", "clAqua", 0, 255, 255},
+        {"White", "clWhite", 255, 255, 255},
+    };
+    int row = 0;
+    for (const auto &r : rows)
+        QTest::newRow(r.item) << row++ << r.name << r.r << r.g << r.b;
+}
+
+void tst_FormRGB::pickingEveryRow()
+{
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(int, red);
+    QFETCH(int, green);
+    QFETCH(int, blue);
+    Window w;
+    w.show();
+    TFormRGB *f = w.form;
+    w.pick(row);
+    QCOMPARE(f->ComboBoxNonDither->Text(), QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(w.colour(f->ShapeRGB), quint32(red | green << 8 | blue << 16));
+    QCOMPARE(w.name(), name);
+    QCOMPARE(f->TrackBarRed->Position(), red);
+    QCOMPARE(f->TrackBarGreen->Position(), green);
+    QCOMPARE(f->TrackBarBlue->Position(), blue);
+    QCOMPARE(f->LabelRedValue->Caption(), QString::number(red));
+    QCOMPARE(f->LabelGreenValue->Caption(), QString::number(green));
+    QCOMPARE(f->LabelBlueValue->Caption(), QString::number(blue));
+    QCOMPARE(w.colour(f->ShapeRed), quint32(red));
+    QCOMPARE(w.colour(f->ShapeGreen), quint32(green << 8));
+    QCOMPARE(w.colour(f->ShapeBlue), quint32(blue << 16));
+    QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("0"));
+    // The display's own palette is the same table.
+    QCOMPARE(DefaultPalette[static_cast<std::size_t>(row)],
+             NonDitheredColors[static_cast<std::size_t>(row)]);
+}
+
+void tst_FormRGB::pickingWithAHighByte()
+{
+    Window w;
+    w.show();
+    TFormRGB *f = w.form;
+    w.enterHighByte();
+    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("2"));
+    w.pick(13);
+    QCOMPARE(w.colour(f->ShapeRGB), 0x000000FFu);
+    QCOMPARE(w.name(), QStringLiteral("clRed"));
+    QCOMPARE(w.colour(f->ShapeRed), 0x020000FFu);
+    QCOMPARE(w.colour(f->ShapeGreen), 0x02000000u);
+    QCOMPARE(w.colour(f->ShapeBlue), 0x02000000u);
+
+    w.enterHighByte();
+    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("1"));
+    w.pick(19);
+    w.enterHighByte();
+    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("0"));
+    QCOMPARE(f->ComboBoxNonDither->ItemIndex(), 19);
+    QCOMPARE(w.name(), QStringLiteral("clWhite"));
+    QTest::keyClicks(f->SpinEditHighByte, QString()); // no change
+    w.enterHighByte();
+    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("1"));
+    QCOMPARE(w.colour(f->ShapeRGB), 0x01FFFFFFu);
+    QCOMPARE(w.name(), QStringLiteral("$01FFFFFF"));
+    QCOMPARE(f->ComboBoxNonDither->ItemIndex(), 19);
+    QVERIFY(w.watcher.boxes().isEmpty());
+}
+
+void tst_FormRGB::selectionKeptOnHighByteClearedOnSlider()
+{
+    Window w;
+    w.show();
+    TFormRGB *f = w.form;
+    w.pick(19);
+    QCOMPARE(w.name(), QStringLiteral("clWhite")); // the stored "White" gives way
+    f->TrackBarBlue->setFocus();
+    QTest::keyClick(f->TrackBarBlue, Qt::Key_Right); // at the end already: no colour change
+    QCOMPARE(f->ComboBoxNonDither->ItemIndex(), -1);
+    QCOMPARE(f->ComboBoxNonDither->Text(), QString());
+    QTest::keyClick(f->TrackBarBlue, Qt::Key_Left);
+    QCOMPARE(w.name(), QStringLiteral("$00FEFFFF"));
+    w.pick(19); // picking the same item again restores the table colour
+    QCOMPARE(w.name(), QStringLiteral("clWhite"));
+    QCOMPARE(f->TrackBarBlue->Position(), 255);
+}
+
+void tst_FormRGB::typingInTheListWithoutSelectionChangesNothing()
+{
+    Window w;
+    w.show();
+    TFormRGB *f = w.form;
+    f->TrackBarRed->setFocus();
+    QTest::keyClick(f->TrackBarRed, Qt::Key_Home);
+    f->ComboBoxNonDither->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f->ComboBoxNonDither->lineEdit(), QStringLiteral("White"));
+    QCOMPARE(f->ComboBoxNonDither->Text(), QStringLiteral("White"));
+    QCOMPARE(f->ComboBoxNonDither->ItemIndex(), -1);
+    QCOMPARE(w.name(), QStringLiteral("clAqua"));
+    QCOMPARE(f->TrackBarRed->Position(), 0);
+    QTest::keyClick(f->ComboBoxNonDither->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(f->ComboBoxNonDither->ItemIndex(), -1);
+    QCOMPARE(w.name(), QStringLiteral("clAqua"));
+}
+
+QTEST_MAIN(tst_FormRGB)
+#include "tst_formrgb.moc"
