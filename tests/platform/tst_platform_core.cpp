@@ -1,6 +1,8 @@
-// The Qt-free platform core: error objects, checked arithmetic, the spin box's text reader.
+// The Qt-free platform core: error objects, checked arithmetic, the spin box's text reader,
+// the device interface.
 
 #include "CheckedMath.h"
+#include "DeviceContext.h"
 #include "Exceptions.h"
 #include "SpinEditText.h"
 
@@ -128,4 +130,48 @@ TEST(SpinEditText, DecimalAndHexRoundTrip)
         std::snprintf(hex, sizeof hex, "$%X", static_cast<std::uint32_t>(value));
         ASSERT_EQ(ParseSpinEditText(hex), value) << hex;
     }
+}
+
+namespace {
+
+// One screen device that answers its index back; window devices only for window 7.
+class TEchoDevices final : public TDeviceSource
+{
+public:
+    HDC ObtainScreenDevice() override { return &mDevice; }
+    void ReleaseScreenDevice(HDC) noexcept override {}
+    HDC ObtainWindowDevice(TWindowId window) override { return window == 7 ? &mDevice : nullptr; }
+
+private:
+    class TEcho final : public TDeviceContext
+    {
+        std::int32_t Caps(int index) const override { return index; }
+    };
+    TEcho mDevice;
+};
+
+} // namespace
+
+TEST(DeviceContext, SourcesAndTheBuiltInOne)
+{
+    // With no source installed there are no devices: a null screen device answering 0,
+    // and no window device.
+    EXPECT_EQ(GetDC(nullptr), nullptr);
+    EXPECT_EQ(GetDeviceCaps(nullptr, BITSPIXEL), 0);
+    ReleaseDC(nullptr, nullptr);
+    EXPECT_THROW(GetWindowDevice(7), EOutOfResources);
+
+    TEchoDevices echo;
+    {
+        const TDeviceSourceScope scope(echo);
+        EXPECT_EQ(GetDeviceCaps(GetDC(nullptr), COLORRES), COLORRES);
+        EXPECT_EQ(GetDeviceCaps(GetWindowDevice(7), HORZRES), HORZRES);
+        try {
+            GetWindowDevice(8);
+            ADD_FAILURE() << "window 8 has no device";
+        } catch (const EOutOfResources &e) {
+            EXPECT_EQ(e.Message(), "Error creating window device context");
+        }
+    }
+    EXPECT_EQ(GetDC(nullptr), nullptr);
 }

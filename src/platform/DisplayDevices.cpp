@@ -1,0 +1,109 @@
+#include "DisplayDevices.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QSizeF>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What our drawing layer, QPainter on a widget, provides on any screen Qt supports. These
+// are facts of the layer, not answers of the display, so they are written down here.
+constexpr std::int32_t DrawingCaps =
+    RC_BITBLT        // drawPixmap copies blocks of pixels 1:1
+    | RC_BITMAP64    // images and pixmaps are limited by memory only, far beyond 64 KB
+    | RC_DI_BITMAP   // any widget renders into a QImage in memory (QWidget::render)
+    | RC_DIBTODEV    // drawImage puts device-independent images on the widget
+    | RC_BIGFONT     // the font engine loads font files of any size
+    | RC_STRETCHBLT  // drawPixmap into a rectangle of another size scales
+    | RC_STRETCHDIB; // drawImage into a rectangle of another size scales
+// Not claimed: banding and scaling (a widget is drawn whole, in its own pixels), flood
+// fill (QPainter has none), device-held bitmaps (pixmaps are kept in our memory), and the
+// four capabilities that describe driver internals Qt does not have.
+
+bool IsPaletteDepth(int depth)
+{
+    return depth >= 1 && depth <= 8;
+}
+
+class TScreenDevice final : public TDeviceContext
+{
+public:
+    explicit TScreenDevice(QScreen *screen) : mScreen(screen) {}
+    bool StandsFor(const QScreen *screen) const { return mScreen == screen; }
+
+private:
+    std::int32_t Caps(int index) const override;
+
+    QPointer<QScreen> mScreen;
+};
+
+std::int32_t TScreenDevice::Caps(int index) const
+{
+    if (!mScreen)
+        return 0;
+    const int depth = mScreen->depth();
+    const bool palette = IsPaletteDepth(depth);
+    const QSize pixels =
+        (QSizeF(mScreen->geometry().size()) * mScreen->devicePixelRatio()).toSize();
+    switch (index) {
+    case HORZRES:
+        return pixels.width();
+    case VERTRES:
+        return pixels.height();
+    case BITSPIXEL:
+        return depth;
+    case PLANES:
+        return 1;
+    case RASTERCAPS:
+        return DrawingCaps | (palette ? RC_PALETTE : 0);
+    case SIZEPALETTE:
+        return palette ? 1 << depth : 0;
+    case NUMRESERVED:
+        return 0;
+    case COLORRES:
+        return palette || depth >= 32 ? 24 : depth;
+    default:
+        return 0;
+    }
+}
+
+class TDisplayDevices final : public TDeviceSource
+{
+public:
+    HDC ObtainScreenDevice() override { return DeviceFor(QGuiApplication::primaryScreen()); }
+    void ReleaseScreenDevice(HDC) noexcept override {}
+    HDC ObtainWindowDevice(TWindowId window) override
+    {
+        const QWidget *widget = QWidget::find(static_cast<WId>(window));
+        return widget ? DeviceFor(widget->screen()) : nullptr;
+    }
+
+private:
+    // One device per screen, kept for the source's life: a handle given out stays valid
+    // even after its screen has gone (it then answers 0).
+    HDC DeviceFor(QScreen *screen)
+    {
+        if (!screen)
+            return nullptr;
+        for (const std::unique_ptr<TScreenDevice> &device : mDevices) {
+            if (device->StandsFor(screen))
+                return device.get();
+        }
+        return mDevices.emplace_back(std::make_unique<TScreenDevice>(screen)).get();
+    }
+
+    std::vector<std::unique_ptr<TScreenDevice>> mDevices;
+};
+
+} // namespace
+
+TDeviceSource &DisplayDeviceSource()
+{
+    static TDisplayDevices source;
+    return source;
+}

@@ -1,0 +1,151 @@
+// The display devices of the real (offscreen) display, the window canvas, and the report
+// they give.
+
+#include "Canvas.h"
+#include "DeviceReport.h"
+#include "DisplayDevices.h"
+#include "Exceptions.h"
+#include "ScriptedDevices.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixelFormat>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+class tst_RealDisplay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void answers_data();
+    void answers();
+    void summaryLine();
+    void handleCreatesTheNativeWindow();
+    void handleIsObtainedAnewAndCanFail();
+    void unknownWindowHasNoDevice();
+
+private:
+    QScreen *screen() const { return QGuiApplication::primaryScreen(); }
+};
+
+void tst_RealDisplay::initTestCase()
+{
+    QVERIFY(screen());
+    QVERIFY2(screen()->depth() > 8, "the offscreen display is a true-colour display");
+}
+
+void tst_RealDisplay::answers_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("expected");
+
+    const QSize pixels =
+        (QSizeF(screen()->geometry().size()) * screen()->devicePixelRatio()).toSize();
+    // Measured apart from the device: the pixel format Qt's pixmaps take on this display.
+    const QPixelFormat format = QImage::toPixelFormat(QPixmap(1, 1).toImage().format());
+
+    QTest::newRow("width in device pixels") << HORZRES << pixels.width();
+    QTest::newRow("height in device pixels") << VERTRES << pixels.height();
+    QTest::newRow("bits per pixel is the depth") << BITSPIXEL << screen()->depth();
+    QTest::newRow("one plane") << PLANES << 1;
+    QTest::newRow("what QPainter on a widget provides, no palette")
+        << RASTERCAPS
+        << (RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT |
+            RC_STRETCHDIB);
+    QTest::newRow("no system palette") << SIZEPALETTE << 0;
+    QTest::newRow("no reserved entries") << NUMRESERVED << 0;
+    QTest::newRow("colour bits of the pixel format")
+        << COLORRES << format.redSize() + format.greenSize() + format.blueSize();
+    QTest::newRow("an index no device knows") << 0 << 0;
+}
+
+void tst_RealDisplay::answers()
+{
+    QFETCH(int, index);
+    QFETCH(int, expected);
+
+    TDeviceSourceScope display(DisplayDeviceSource());
+    QWidget window;
+    TCanvas canvas(&window);
+
+    const HDC screenDevice = GetDC(nullptr);
+    QVERIFY(screenDevice);
+    QCOMPARE(GetDeviceCaps(screenDevice, index), expected);
+    ReleaseDC(nullptr, screenDevice);
+    QCOMPARE(GetDeviceCaps(canvas.Handle(), index), expected);
+}
+
+void tst_RealDisplay::summaryLine()
+{
+    TDeviceSourceScope display(DisplayDeviceSource());
+    QWidget window;
+    TCanvas canvas(&window);
+
+    std::vector<std::string> lines;
+    WriteDeviceReport([&canvas] { return canvas.Handle(); },
+                      [&lines](const std::string &line) { lines.push_back(line); });
+
+    const QSize pixels =
+        (QSizeF(screen()->geometry().size()) * screen()->devicePixelRatio()).toSize();
+    const int colours = 1 << std::min(screen()->depth(), 24);
+    QCOMPARE(lines.size(), 20u);
+    QCOMPARE(QString::fromStdString(lines[0]),
+             QStringLiteral("True Color Device; Color Depth = %1 Colors; Pixels:  %2 x %3")
+                 .arg(colours)
+                 .arg(pixels.width())
+                 .arg(pixels.height()));
+    QCOMPARE(QString::fromStdString(lines[12]), QStringLiteral("No:   supports a palette"));
+}
+
+void tst_RealDisplay::handleCreatesTheNativeWindow()
+{
+    TDeviceSourceScope display(DisplayDeviceSource());
+    QWidget window;
+    TCanvas canvas(&window);
+    QCOMPARE(window.internalWinId(), WId(0));
+
+    const HDC device = canvas.Handle();
+
+    QVERIFY(device);
+    QVERIFY(window.internalWinId() != 0);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(GetDeviceCaps(device, BITSPIXEL), window.screen()->depth());
+}
+
+void tst_RealDisplay::handleIsObtainedAnewAndCanFail()
+{
+    TScriptedDevices devices({}, {{HORZRES, 640}});
+    QWidget window;
+    TCanvas canvas(&window);
+
+    QCOMPARE(GetDeviceCaps(canvas.Handle(), HORZRES), 640);
+    QCOMPARE(GetDeviceCaps(canvas.Handle(), HORZRES), 640);
+    QCOMPARE(devices.WindowObtains(), 2);
+
+    devices.FailWindowDeviceFrom(3);
+    QString message;
+    try {
+        canvas.Handle();
+    } catch (const EOutOfResources &e) {
+        message = QString::fromStdString(e.Message());
+    }
+    QCOMPARE(message, QStringLiteral("Error creating window device context"));
+    QCOMPARE(devices.WindowObtains(), 3);
+}
+
+void tst_RealDisplay::unknownWindowHasNoDevice()
+{
+    TDeviceSourceScope display(DisplayDeviceSource());
+    QVERIFY_THROWS_EXCEPTION(EOutOfResources, GetWindowDevice(0));
+}
+
+QTEST_MAIN(tst_RealDisplay)
+#include "tst_real_display.moc"
