@@ -210,7 +210,11 @@ class Program:
             stderr=self.stderr, start_new_session=True,
             env=clean_env(DISPLAY=server.name, QT_QPA_PLATFORM="xcb",
                           XDG_RUNTIME_DIR=runtime))
-        self.window = wait_for("the window titled \"Huevane\"", self.main_window)
+        try:
+            self.window = wait_for("the window titled \"Huevane\"", self.main_window)
+        except Failure:
+            self.stop()
+            raise
 
     def main_window(self):
         self.check_running()
