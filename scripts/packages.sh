@@ -26,6 +26,7 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
                 qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxkbcommon-dev
                 fonts-dejavu-core fonts-dejavu-extra)
 # What the test suite adds: GoogleTest for the Qt-free libraries, a real X server and the
-# tools that drive and photograph it, and the desktop metadata checkers.
-TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick
-               appstream desktop-file-utils)
+# tools that drive and photograph it (the end-to-end script runs on Debian's Python with
+# its X library), and the desktop metadata checkers.
+TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xclip
+               python3 python3-xlib appstream desktop-file-utils)
