@@ -4,6 +4,8 @@
 #include "Application.h"
 #include "FormRGB.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -46,6 +48,14 @@ int main(int argc, char **argv)
     TApplication application(argc, argv);
     gStartingUp = false;
     qInstallMessageHandler(previous);
+
+    // Ties the window to its desktop entry and icon.
+    const QString appId = QStringLiteral("io.github.huevane.Huevane");
+    QGuiApplication::setDesktopFileName(appId);
+    QIcon icon;
+    for (const int size : {32, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(appId));
+    QApplication::setWindowIcon(QIcon::fromTheme(appId, icon));
 
     try {
         application.CreateForm(FormRGB);

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "DisplayDevices.h"
 #include "Form.h"
 #include "TrackBar.h"
 
@@ -33,15 +34,20 @@ void UseFusionStyle()
 TApplication::TApplication(int &argc, char **argv)
     : mOwnedApp(std::make_unique<QApplication>(argc, argv))
 {
-    mTitle = TitleFromExecutable();
-    UseFusionStyle();
-    Application = this;
+    Init();
 }
 
 TApplication::TApplication()
 {
+    Init();
+}
+
+void TApplication::Init()
+{
     mTitle = TitleFromExecutable();
     UseFusionStyle();
+    // Device queries are answered by the display the program runs on.
+    mPreviousDevices = InstallDeviceSource(&DisplayDeviceSource());
     Application = this;
 }
 
@@ -49,6 +55,7 @@ TApplication::~TApplication()
 {
     // The main window and its controls go before the Qt application.
     mMainForm.reset();
+    InstallDeviceSource(mPreviousDevices);
     if (Application == this)
         Application = nullptr;
 }

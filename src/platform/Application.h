@@ -15,6 +15,7 @@
 
 class QApplication;
 class QWidget;
+class TDeviceSource;
 class TForm;
 
 class TApplication
@@ -64,8 +65,10 @@ public:
 
 private:
     void SetMainForm(TForm *form);
+    void Init();
 
     std::unique_ptr<QApplication> mOwnedApp;
+    TDeviceSource *mPreviousDevices = nullptr;
     QString mTitle;
     std::unique_ptr<TForm> mMainForm;
 };

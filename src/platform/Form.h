@@ -3,6 +3,7 @@
 // A top-level window with a fixed client size, centred on the primary screen the first
 // time it is shown, and a creation event that runs at the end of its construction.
 
+#include "Canvas.h"
 #include "Events.h"
 
 #include <QWidget>
@@ -15,6 +16,9 @@ public:
     explicit TForm(QWidget *parent = nullptr);
 
     TNotifyEvent OnCreate;
+
+    // The window's drawing surface, through which its device is reached.
+    TCanvas *Canvas() { return &mCanvas; }
 
     // Fixed size: the user can neither resize nor maximise the window.
     void SetClientSize(int width, int height);
@@ -33,6 +37,7 @@ protected:
     void DoCreate();
 
 private:
+    TCanvas mCanvas{this};
     bool mShown = false;
     QList<QWidget *> mTabCycle;
 };

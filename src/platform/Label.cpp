@@ -5,7 +5,9 @@
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
-    setAutoFillBackground(true); // not transparent: it paints its own background
+    // The background is the parent's own colour; letting it show through keeps the label
+    // seamless on the group boxes, whose face the style shades.
+    setAutoFillBackground(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);

@@ -446,7 +446,7 @@ def case_report(binary, out, workdir):
                        for y in range(top + 3, top + height - 3)
                        for x in range(left + 3, left + width - 24))
         if not has_text:
-            raise Skipped("the device report box is empty")
+            raise Failure("the device report box is empty")
         program.click(left + 100, top + 20)
         program.keys("ctrl+a", "ctrl+c")
 
@@ -470,6 +470,22 @@ def case_report(binary, out, workdir):
             if len(lines) >= number and not lines[number - 1].startswith(prefix):
                 problems.append(f"line {number}: expected to start with {prefix!r}, "
                                 f"got {lines[number - 1]!r}")
+        descriptions = ["Can do standard BLT", "Device requires banding support",
+                        "Device requires scaling support", "Device can support >64K bitmap",
+                        "has 2.0 output calls", "GDI20_STATE", "SAVEBITMAP",
+                        "supports DIB to memory", "supports a palette",
+                        "supports DIBitsToDevice", "supports >64K fonts", "supports StretchBlt",
+                        "supports FloodFill", "supports StretchDIBits", "OP_DX_OUTPUT", "DEVBITS"]
+        for number, description in enumerate(descriptions, start=5):
+            if len(lines) >= number and lines[number - 1] not in ("Yes:  " + description,
+                                                                  "No:   " + description):
+                problems.append(f"line {number}: expected a yes-or-no line for "
+                                f"{description!r}, got {lines[number - 1]!r}")
+        # A true-colour display has no palette, and says so on line 13.
+        if len(lines) >= 13 and not lines[12].startswith("No:   "):
+            problems.append(f"line 13: a true-colour display supports no palette, got {lines[12]!r}")
+        if not text.endswith("\n"):
+            problems.append("the report does not end with a line break")
         if problems:
             raise Failure("the device report:\n  " + "\n  ".join(problems) +
                           "\n  report as copied:\n    " + "\n    ".join(lines))

@@ -10,10 +10,12 @@
 #include "NonDithered.h"
 
 #include "../support/ErrorBoxWatcher.h"
+#include "ScriptedDevices.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScreen>
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -70,6 +72,36 @@ struct Window
     }
 };
 
+// A window whose display answers from a script.
+struct ReportWindow
+{
+    TApplication application;
+    ErrorBoxWatcher watcher;
+    TScriptedDevices devices;
+    TFormRGB *form = nullptr;
+
+    ReportWindow(const TScriptedDevices::TAnswers &screen, const TScriptedDevices::TAnswers &window,
+                 int failWindowDeviceFrom = 0)
+        : devices(screen, window)
+    {
+        devices.FailWindowDeviceFrom(failWindowDeviceFrom);
+        application.CreateForm(FormRGB);
+        form = FormRGB;
+    }
+    ~ReportWindow() { FormRGB = nullptr; }
+
+    QStringList lines() const { return form->MemoInfo->Text().split(u'\n'); }
+};
+
+// The true-colour display of the report's example: 32 bits, 1024 x 768, and raster
+// capabilities 1, 8, 16, 128, 512, 1024, 2048, 4096, 8192 and 16384.
+const TScriptedDevices::TAnswers TrueColour = {
+    {BITSPIXEL, 32},  {PLANES, 1},
+    {HORZRES, 1024},  {VERTRES, 768},
+    {COLORRES, 24},   {NUMRESERVED, 20},
+    {SIZEPALETTE, 0}, {RASTERCAPS, 1 | 8 | 16 | 128 | 512 | 1024 | 2048 | 4096 | 8192 | 16384},
+};
+
 QRect ThumbRect(TTrackBar *t)
 {
     QStyleOptionSlider option;
@@ -97,6 +129,16 @@ QPoint SpinUpButton(TSpinEdit *spin)
         .center();
 }
 
+// A window laid out for another font height, with the global set first as the program
+// sets it.
+std::unique_ptr<TFormRGB> BuildForm(int textHeight)
+{
+    void *memory = ::operator new(sizeof(TFormRGB));
+    FormRGB = static_cast<TFormRGB *>(memory);
+    new (memory) TFormRGB(textHeight);
+    return std::unique_ptr<TFormRGB>(FormRGB);
+}
+
 bool IsAutoSized(const ControlLayout &c)
 {
     return c.Kind == ControlKind::Label && !c.ValueLabel;
@@ -114,6 +156,12 @@ private Q_SLOTS:
     void windowIsFixedSizeAndCentred();
     void tabCycleBothWays();
     void startsAsStoredWithoutAnyChangeEvent();
+
+    void reportOfATrueColourDisplay();
+    void reportOfAPaletteDisplay();
+    void reportEndsAtAnOverflowAndTheWindowStillOpens();
+    void reportKeepsTheLinesBeforeAFailingWindowDevice();
+    void reportOfTheRealDisplay();
 
     void workedExampleGreenTo128();
     void allSlidersToZeroGiveBlack();
@@ -193,17 +241,18 @@ void tst_FormRGB::layoutAt96Dpi()
 void tst_FormRGB::layoutScalesWithTheFont()
 {
     TApplication application;
-    TFormRGB form(26); // a window font twice as tall as the layout's
-    QCOMPARE(form.size(), QSize(872, 996));
-    QCOMPARE(form.GroupBoxBlue->geometry(), QRect(22, 428, 834, 180));
-    QCOMPARE(form.TrackBarBlue->geometry(), QRect(24, 60, 512, 90));
-    QCOMPARE(form.SpinEditHighByte->geometry(), QRect(720, 8, 82, 44));
-    QCOMPARE(form.GroupBoxBlue->font().pixelSize(), 32);
-    QCOMPARE(form.font().pixelSize(), 22);
-    QCOMPARE(form.LabelColorName->pos(), QPoint(90, 88));
-    TFormRGB odd(15); // rounded to whole pixels
-    QCOMPARE(odd.size(), QSize(503, 575));
-    QCOMPARE(odd.ShapeRed->geometry(), QRect(374, 17, 81, 81));
+    const auto form = BuildForm(26); // a window font twice as tall as the layout's
+    QCOMPARE(form->size(), QSize(872, 996));
+    QCOMPARE(form->GroupBoxBlue->geometry(), QRect(22, 428, 834, 180));
+    QCOMPARE(form->TrackBarBlue->geometry(), QRect(24, 60, 512, 90));
+    QCOMPARE(form->SpinEditHighByte->geometry(), QRect(720, 8, 82, 44));
+    QCOMPARE(form->GroupBoxBlue->font().pixelSize(), 32);
+    QCOMPARE(form->font().pixelSize(), 22);
+    QCOMPARE(form->LabelColorName->pos(), QPoint(90, 88));
+    const auto odd = BuildForm(15); // rounded to whole pixels
+    QCOMPARE(odd->size(), QSize(503, 575));
+    QCOMPARE(odd->ShapeRed->geometry(), QRect(374, 17, 81, 81));
+    FormRGB = nullptr;
 }
 
 void tst_FormRGB::windowIsFixedSizeAndCentred()
@@ -284,6 +333,117 @@ void tst_FormRGB::startsAsStoredWithoutAnyChangeEvent()
     w.show();
     QTest::keyClick(f->TrackBarRed, Qt::Key_End);
     QCOMPARE(w.name(), QStringLiteral("clWhite"));
+}
+
+void tst_FormRGB::reportOfATrueColourDisplay()
+{
+    ReportWindow w(TrueColour, TrueColour);
+    const QStringList expected = {
+        "True Color Device; Color Depth = 16777216 Colors; Pixels:  1024 x 768",
+        "Actual Color Resolution = 24",
+        "Reserved Entries in Palette = 20",
+        "Physical Size of Palette = 0",
+        "Yes:  Can do standard BLT",
+        "No:   Device requires banding support",
+        "No:   Device requires scaling support",
+        "Yes:  Device can support >64K bitmap",
+        "Yes:  has 2.0 output calls",
+        "No:   GDI20_STATE",
+        "No:   SAVEBITMAP",
+        "Yes:  supports DIB to memory",
+        "No:   supports a palette",
+        "Yes:  supports DIBitsToDevice",
+        "Yes:  supports >64K fonts",
+        "Yes:  supports StretchBlt",
+        "Yes:  supports FloodFill",
+        "Yes:  supports StretchDIBits",
+        "Yes:  OP_DX_OUTPUT",
+        "No:   DEVBITS",
+        "", // the text ends with a line break
+    };
+    const QStringList lines = w.lines();
+    for (qsizetype i = 0; i < std::max(lines.size(), expected.size()); ++i)
+        QCOMPARE(lines.value(i), expected.value(i));
+    QCOMPARE(w.form->MemoInfo->Lines()->Count(), 20);
+    QVERIFY(w.watcher.boxes().isEmpty());
+    // Every window figure was asked of the window's device anew, through the global.
+    QCOMPARE(w.devices.WindowObtains(), 2 + 3 + 16);
+    QCOMPARE(w.devices.ScreenObtains(), 2);
+    QCOMPARE(w.devices.ScreenReleases(), 2);
+    // The palette question comes first, then the colour count.
+    const std::vector<std::string> &journal = w.devices.Journal();
+    const std::vector<std::string> start(journal.begin(), journal.begin() + 7);
+    QCOMPARE(start, (std::vector<std::string>{"GetDC", "screen 38", "ReleaseDC", "GetDC",
+                                              "screen 12", "screen 14", "ReleaseDC"}));
+}
+
+void tst_FormRGB::reportOfAPaletteDisplay()
+{
+    const TScriptedDevices::TAnswers palette = {
+        {BITSPIXEL, 8}, {PLANES, 1},       {HORZRES, 640},     {VERTRES, 480},
+        {COLORRES, 18}, {NUMRESERVED, 20}, {SIZEPALETTE, 256}, {RASTERCAPS, 256},
+    };
+    ReportWindow w(palette, palette);
+    const QStringList lines = w.lines();
+    QCOMPARE(lines.mid(0, 4),
+             (QStringList{"Palette Device; Color Depth = 256 Colors; Pixels:  640 x 480",
+                          "Actual Color Resolution = 18", "Reserved Entries in Palette = 20",
+                          "Physical Size of Palette = 256"}));
+    QCOMPARE(lines[12], QStringLiteral("Yes:  supports a palette"));
+    QCOMPARE(lines.count(u"Yes:  supports a palette"), 1);
+
+    // The kind comes from the screen, the palette line from the window's device; bits
+    // above the sixteen never show, and a negative answer keeps its sign.
+    TScriptedDevices::TAnswers window = TrueColour;
+    window[RASTERCAPS] = 65535 | 0x10000;
+    window[NUMRESERVED] = -1;
+    ReportWindow mixed(TrueColour, window);
+    const QStringList mixedLines = mixed.lines();
+    QVERIFY(mixedLines[0].startsWith(u"True Color Device"));
+    QCOMPARE(mixedLines[2], QStringLiteral("Reserved Entries in Palette = -1"));
+    for (int i = 4; i < 20; ++i)
+        QVERIFY2(mixedLines[i].startsWith(u"Yes:  "), qPrintable(mixedLines[i]));
+}
+
+void tst_FormRGB::reportEndsAtAnOverflowAndTheWindowStillOpens()
+{
+    TScriptedDevices::TAnswers screen = TrueColour;
+    screen[BITSPIXEL] = 24;
+    screen[PLANES] = 100000000; // 24 x 100000000 leaves the 32-bit range
+    ReportWindow w(screen, TrueColour);
+    QCOMPARE(w.form->MemoInfo->Text(), QString());
+    QCOMPARE(w.watcher.texts(), QStringList{"Integer overflow."});
+    QCOMPARE(w.devices.ScreenObtains(), w.devices.ScreenReleases());
+    w.form->ShowFirstTime();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form));
+    QCOMPARE(w.form->LabelColorName->Caption(), QStringLiteral("White"));
+    QCOMPARE(w.form->TrackBarGreen->Position(), 255);
+    QCOMPARE(w.watcher.boxes().size(), 1);
+}
+
+void tst_FormRGB::reportKeepsTheLinesBeforeAFailingWindowDevice()
+{
+    // Line 1 takes two window devices; the third cannot be had.
+    ReportWindow w(TrueColour, TrueColour, 3);
+    QCOMPARE(
+        w.form->MemoInfo->Text(),
+        QStringLiteral("True Color Device; Color Depth = 16777216 Colors; Pixels:  1024 x 768\n"));
+    QCOMPARE(w.watcher.texts(), QStringList{"Error creating window device context."});
+}
+
+void tst_FormRGB::reportOfTheRealDisplay()
+{
+    Window w; // answered by the screen this test runs on
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+    const QString count = QString::number(1 << std::min(screen->depth(), 24));
+    QCOMPARE(w.form->MemoInfo->Lines()->Count(), 20);
+    QCOMPARE((*w.form->MemoInfo->Lines())[0],
+             QStringLiteral("True Color Device; Color Depth = %1 Colors; Pixels:  %2 x %3")
+                 .arg(count)
+                 .arg(pixels.width())
+                 .arg(pixels.height()));
+    QVERIFY(w.watcher.boxes().isEmpty());
 }
 
 void tst_FormRGB::workedExampleGreenTo128()
