@@ -3,6 +3,7 @@
 
 #include "DeviceQueries.h"
 #include "DeviceReport.h"
+#include "ExampleDisplays.h"
 #include "Exceptions.h"
 #include "ScriptedDevices.h"
 
@@ -45,18 +46,6 @@ template<class E, class F> std::string MessageOf(F &&f)
     }
     return "";
 }
-
-const TAnswers TrueColour = {
-    {BITSPIXEL, 32},
-    {PLANES, 1},
-    {HORZRES, 1024},
-    {VERTRES, 768},
-    {COLORRES, 24},
-    {NUMRESERVED, 20},
-    {SIZEPALETTE, 0},
-    {RASTERCAPS, RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV |
-                     RC_BIGFONT | RC_STRETCHBLT | RC_FLOODFILL | RC_STRETCHDIB | RC_OP_DX_OUTPUT},
-};
 
 const TAnswers Palette = {
     {BITSPIXEL, 8}, {PLANES, 1},       {HORZRES, 640},     {VERTRES, 480},
@@ -131,29 +120,7 @@ TEST(IsPaletteDevice, OnlyThePaletteBitCounts)
 TEST(DeviceReport, TrueColourDisplay)
 {
     TScriptedDevices devices(TrueColour, TrueColour);
-    const std::vector<std::string> expected = {
-        "True Color Device; Color Depth = 16777216 Colors; Pixels:  1024 x 768",
-        "Actual Color Resolution = 24",
-        "Reserved Entries in Palette = 20",
-        "Physical Size of Palette = 0",
-        "Yes:  Can do standard BLT",
-        "No:   Device requires banding support",
-        "No:   Device requires scaling support",
-        "Yes:  Device can support >64K bitmap",
-        "Yes:  has 2.0 output calls",
-        "No:   GDI20_STATE",
-        "No:   SAVEBITMAP",
-        "Yes:  supports DIB to memory",
-        "No:   supports a palette",
-        "Yes:  supports DIBitsToDevice",
-        "Yes:  supports >64K fonts",
-        "Yes:  supports StretchBlt",
-        "Yes:  supports FloodFill",
-        "Yes:  supports StretchDIBits",
-        "Yes:  OP_DX_OUTPUT",
-        "No:   DEVBITS",
-    };
-    EXPECT_EQ(Report(devices), expected);
+    EXPECT_EQ(Report(devices), TrueColourReport);
 }
 
 TEST(DeviceReport, PaletteDisplay)

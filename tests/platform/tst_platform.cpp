@@ -9,14 +9,13 @@
 #include "SpinEdit.h"
 #include "TrackBar.h"
 
+#include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPainter>
-#include <QStyleOptionSlider>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -66,32 +65,6 @@ protected:
         return false;
     }
 };
-
-QRect ThumbRect(TTrackBar *t)
-{
-    QStyleOptionSlider option;
-    option.initFrom(t);
-    option.orientation = t->orientation();
-    option.minimum = t->minimum();
-    option.maximum = t->maximum();
-    option.sliderPosition = t->sliderPosition();
-    option.sliderValue = t->value();
-    option.tickPosition = t->tickPosition();
-    option.tickInterval = t->tickInterval();
-    option.pageStep = t->pageStep();
-    option.singleStep = t->singleStep();
-    return t->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, t);
-}
-
-QRect SpinButtonRect(TSpinEdit *spin, QStyle::SubControl button)
-{
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.frame = true;
-    option.subControls = button;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin);
-}
 
 } // namespace
 

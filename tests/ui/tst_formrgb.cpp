@@ -9,15 +9,15 @@
 #include "FormRGBLayout.h"
 #include "NonDithered.h"
 
+#include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
+#include "../support/ExampleDisplays.h"
 #include "ScriptedDevices.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QScreen>
-#include <QStyleOptionSlider>
-#include <QStyleOptionSpinBox>
 #include <QTest>
 
 namespace {
@@ -92,42 +92,6 @@ struct ReportWindow
 
     QStringList lines() const { return form->MemoInfo->Text().split(u'\n'); }
 };
-
-// The true-colour display of the report's example: 32 bits, 1024 x 768, and raster
-// capabilities 1, 8, 16, 128, 512, 1024, 2048, 4096, 8192 and 16384.
-const TScriptedDevices::TAnswers TrueColour = {
-    {BITSPIXEL, 32},  {PLANES, 1},
-    {HORZRES, 1024},  {VERTRES, 768},
-    {COLORRES, 24},   {NUMRESERVED, 20},
-    {SIZEPALETTE, 0}, {RASTERCAPS, 1 | 8 | 16 | 128 | 512 | 1024 | 2048 | 4096 | 8192 | 16384},
-};
-
-QRect ThumbRect(TTrackBar *t)
-{
-    QStyleOptionSlider option;
-    option.initFrom(t);
-    option.orientation = t->orientation();
-    option.minimum = t->minimum();
-    option.maximum = t->maximum();
-    option.sliderPosition = t->sliderPosition();
-    option.sliderValue = t->value();
-    option.tickPosition = t->tickPosition();
-    option.tickInterval = t->tickInterval();
-    option.pageStep = t->pageStep();
-    return t->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, t);
-}
-
-QPoint SpinUpButton(TSpinEdit *spin)
-{
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.frame = true;
-    option.subControls = QStyle::SC_SpinBoxUp;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return spin->style()
-        ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin)
-        .center();
-}
 
 // A window laid out for another font height, with the global set first as the program
 // sets it.
@@ -338,29 +302,10 @@ void tst_FormRGB::startsAsStoredWithoutAnyChangeEvent()
 void tst_FormRGB::reportOfATrueColourDisplay()
 {
     ReportWindow w(TrueColour, TrueColour);
-    const QStringList expected = {
-        "True Color Device; Color Depth = 16777216 Colors; Pixels:  1024 x 768",
-        "Actual Color Resolution = 24",
-        "Reserved Entries in Palette = 20",
-        "Physical Size of Palette = 0",
-        "Yes:  Can do standard BLT",
-        "No:   Device requires banding support",
-        "No:   Device requires scaling support",
-        "Yes:  Device can support >64K bitmap",
-        "Yes:  has 2.0 output calls",
-        "No:   GDI20_STATE",
-        "No:   SAVEBITMAP",
-        "Yes:  supports DIB to memory",
-        "No:   supports a palette",
-        "Yes:  supports DIBitsToDevice",
-        "Yes:  supports >64K fonts",
-        "Yes:  supports StretchBlt",
-        "Yes:  supports FloodFill",
-        "Yes:  supports StretchDIBits",
-        "Yes:  OP_DX_OUTPUT",
-        "No:   DEVBITS",
-        "", // the text ends with a line break
-    };
+    QStringList expected;
+    for (const std::string &line : TrueColourReport)
+        expected << QString::fromStdString(line);
+    expected << QString(); // the text ends with a line break
     const QStringList lines = w.lines();
     for (qsizetype i = 0; i < std::max(lines.size(), expected.size()); ++i)
         QCOMPARE(lines.value(i), expected.value(i));
@@ -650,7 +595,8 @@ void tst_FormRGB::upButtonAt128GivesTwoWithoutABox()
     QTest::keyClicks(spin, QStringLiteral("128"));
     QCOMPARE(watcher.boxes().size(), 1);
     w.settle();
-    QTest::mouseClick(spin, Qt::LeftButton, {}, SpinUpButton(spin));
+    QTest::mouseClick(spin, Qt::LeftButton, {},
+                      SpinButtonRect(spin, QStyle::SC_SpinBoxUp).center());
     QCOMPARE(spin->Text(), QStringLiteral("2"));
     QCOMPARE(watcher.boxes().size(), 1);
     QCOMPARE(w.name(), QStringLiteral("$02FFFFFF"));
