@@ -82,6 +82,7 @@ private Q_SLOTS:
     void abortIsSilent();
     void otherErrorsAreReportedToo();
     void creationErrorIsShownOnceAndConstructionGoesOn();
+    void failedConstructionClearsTheGlobal();
 
     void trackBarFiresOncePerStepAndOnceAtTheEnd_data();
     void trackBarFiresOncePerStepAndOnceAtTheEnd();
@@ -210,6 +211,32 @@ void tst_Platform::creationErrorIsShownOnceAndConstructionGoesOn()
     FailingForm::Global->ShowFirstTime();
     QVERIFY(QTest::qWaitForWindowExposed(FailingForm::Global));
     QCOMPARE(watcher.boxes().size(), 1);
+}
+
+namespace {
+class UnbuildableForm : public TForm
+{
+public:
+    static inline UnbuildableForm *Global = nullptr;
+    static inline bool GlobalWasSet = false;
+    UnbuildableForm()
+    {
+        GlobalWasSet = Global == this;
+        throw EOutOfResources("Cannot create the window");
+    }
+};
+} // namespace
+
+void tst_Platform::failedConstructionClearsTheGlobal()
+{
+    ErrorBoxWatcher watcher;
+    TApplication application;
+    QVERIFY_THROWS_EXCEPTION(EOutOfResources, application.CreateForm(UnbuildableForm::Global));
+    QVERIFY(UnbuildableForm::GlobalWasSet);
+    QVERIFY(!UnbuildableForm::Global);
+    QVERIFY(!application.MainForm());
+    QCOMPARE(application.Run(), 0);     // no main window: nothing to run
+    QVERIFY(watcher.boxes().isEmpty()); // the caller reports it, not the guard
 }
 
 void tst_Platform::trackBarFiresOncePerStepAndOnceAtTheEnd_data()
