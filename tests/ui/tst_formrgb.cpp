@@ -146,6 +146,7 @@ private Q_SLOTS:
     void pickingWithAHighByte();
     void selectionKeptOnHighByteClearedOnSlider();
     void typingInTheListWithoutSelectionChangesNothing();
+    void openedListShowsEightRows();
 };
 
 void tst_FormRGB::layoutAt96Dpi()
@@ -762,6 +763,21 @@ void tst_FormRGB::typingInTheListWithoutSelectionChangesNothing()
     QTest::keyClick(f->ComboBoxNonDither->lineEdit(), Qt::Key_Tab);
     QCOMPARE(f->ComboBoxNonDither->ItemIndex(), -1);
     QCOMPARE(w.name(), QStringLiteral("clAqua"));
+}
+
+void tst_FormRGB::openedListShowsEightRows()
+{
+    Window w;
+    w.show();
+    TComboBox *combo = w.form->ComboBoxNonDither;
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QWidget *viewport = view->viewport();
+    QCOMPARE(view->indexAt(QPoint(2, 2)).row(), 0);
+    QCOMPARE(view->indexAt(QPoint(2, viewport->height() - 2)).row(), 7);
+    combo->hidePopup();
+    QCOMPARE(combo->ItemIndex(), -1);
 }
 
 QTEST_MAIN(tst_FormRGB)
