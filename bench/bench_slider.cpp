@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QPaintEvent>
 #include <QSlider>
 #include <QTest>
 
@@ -31,12 +32,19 @@ public:
 
     QHash<QWidget *, long> Counts;
     bool Counting = false;
+    // When set, the area each paint event covers, in the order they come.
+    QList<std::pair<QWidget *, QRegion>> *Areas = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (Counting && event->type() == QEvent::Paint && watched->isWidgetType())
-            ++Counts[static_cast<QWidget *>(watched)];
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (Counting)
+            ++Counts[widget];
+        if (Areas)
+            Areas->append({widget, static_cast<QPaintEvent *>(event)->region()});
         return false;
     }
 };
@@ -190,6 +198,34 @@ int main(int argc, char **argv)
         for (const auto &[name, count] : byName)
             std::printf("    %-30s %8ld  %.3f per step\n", qPrintable(name), count,
                         static_cast<double>(count) / static_cast<double>(total));
+    }
+
+    // The same step with the window's updates switched off: the key events and the handler
+    // alone, without any painting.
+    form->setUpdatesEnabled(false);
+    std::vector<double> quietRates;
+    for (int pair = 0; pair < pairs; ++pair)
+        quietRates.push_back(1e9 * steps / static_cast<double>(TimeRun(formSteps, steps)));
+    form->setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+    std::printf("\nmain window with its updates off (no painting): %.0f steps/s\n",
+                Median(quietRates));
+
+    // One step in detail: what each paint event covered, in widget coordinates.
+    QList<std::pair<QWidget *, QRegion>> areas;
+    counter->Areas = &areas;
+    formSteps.Run(1);
+    counter->Areas = nullptr;
+    std::printf("\none step in detail (red slider at %d), the rectangles each paint event "
+                "covered:\n",
+                form->TrackBarRed->Position());
+    for (const auto &[widget, area] : areas) {
+        QString rects;
+        for (const QRect &r : area)
+            rects +=
+                QStringLiteral(" %1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+        std::printf("    %-30s (%dx%d):%s\n", qPrintable(WidgetName(widget)), widget->width(),
+                    widget->height(), qPrintable(rects));
     }
     FormRGB = nullptr;
     return 0;
