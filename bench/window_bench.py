@@ -1,0 +1,210 @@
+#!/usr/bin/python3
+"""Window-level benchmarks of the built program, run by scripts/bench.
+
+Start-up and peak memory: the program's start-up (huevane_bench_startup: its own main()
+with a hook that ends the event loop on the first paint of the window) against a bare Qt
+window of the same size doing the same (huevane_bench_bare_window). Each run is a fresh
+process, timed wall-clock from spawn to exit; peak resident memory is the child's
+ru_maxrss from wait4. The two alternate, which goes first swapping every pair; each figure
+is the median of the per-pair ratios. Runs on one private Xvfb, then offscreen.
+
+Idle: the real program shown in the same Xvfb, its CPU time (utime + stime from
+/proc/<pid>/stat, in clock ticks) and its wake-ups (context switches of all its threads)
+over a stretch with no input.
+
+Figures only: nothing here passes or fails on a time.
+
+    window_bench.py --startup PATH --bare PATH --program PATH [--pairs N] [--idle-seconds S]
+"""
+
+import argparse
+import os
+import select
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    from Xlib import X, display as xdisplay
+except ImportError:
+    sys.exit("window_bench: the Python X library is missing (Debian package python3-xlib)")
+
+SCREEN = "1024x768x24"
+DEADLINE = 20.0  # seconds; reached only when something never happens
+
+
+def clean_env(**extra):
+    """The caller's environment without anything that would move the program elsewhere."""
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
+                 "QT_ENABLE_HIGHDPI_SCALING", "XAUTHORITY", "QT_LOGGING_RULES"):
+        env.pop(name, None)
+    env.update(extra)
+    return env
+
+
+class XServer:
+    """A private Xvfb on the first free display number, which it picks itself."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-dpi", "96",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_end)
+        number = b""
+        end = time.monotonic() + DEADLINE
+        while not number.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
+            chunk = os.read(read_end, 16) if ready else b""
+            if not chunk:
+                self.stop()
+                sys.exit("window_bench: Xvfb did not report a display number")
+            number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait()
+
+
+def run_once(path, env):
+    """Spawns path, waits for it; returns (seconds from spawn to exit, peak RSS in KiB)."""
+    start = time.perf_counter()
+    pid = os.posix_spawn(path, [path], env)
+    _, status, usage = os.wait4(pid, 0)
+    elapsed = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"window_bench: {path} ended with status {status:#x}")
+    return elapsed, usage.ru_maxrss
+
+
+def startup(args, label, env):
+    """Alternating runs of the program's start-up and the bare window."""
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    saved = os.dup(2)
+    os.dup2(devnull, 2)  # Qt's chatter from the children (e.g. "does not support raise()")
+    try:
+        for _ in range(2):  # warm the file cache and the font cache
+            run_once(args.startup, env)
+            run_once(args.bare, env)
+        pairs = []
+        for i in range(args.pairs):
+            if i % 2 == 0:
+                prog = run_once(args.startup, env)
+                bare = run_once(args.bare, env)
+            else:
+                bare = run_once(args.bare, env)
+                prog = run_once(args.startup, env)
+            pairs.append((prog, bare))
+    finally:
+        os.dup2(saved, 2)
+        os.close(saved)
+        os.close(devnull)
+
+    def row(name, unit, scale, index):
+        prog = statistics.median(p[index] for p, _ in pairs) * scale
+        bare = statistics.median(b[index] for _, b in pairs) * scale
+        ratio = statistics.median(p[index] / b[index] for p, b in pairs)
+        print(f"{name + ', ' + label:<38} {prog:10.1f} {bare:10.1f} {unit:<4} {ratio:6.2f}x "
+              f"{len(pairs):6d}", flush=True)
+
+    row("start-up to first paint", "ms", 1000.0, 0)
+    row("peak resident memory", "MiB", 1 / 1024, 1)
+
+
+def top_windows(x, name):
+    net_name = x.intern_atom("_NET_WM_NAME")
+    utf8 = x.intern_atom("UTF8_STRING")
+    found = []
+    for window in x.screen().root.query_tree().children:
+        try:
+            prop = window.get_full_property(net_name, utf8)
+            if (prop is not None and prop.value.decode() == name
+                    and window.get_attributes().map_state == X.IsViewable):
+                found.append(window)
+        except Exception:  # the window went away while we looked
+            continue
+    return found
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime (fields 14 and 15)
+
+
+def context_switches(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as f:
+            for line in f:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+    return total
+
+
+def idle(args, server, env):
+    """The real program, shown and left alone."""
+    proc = subprocess.Popen([args.program], env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        x = xdisplay.Display(server.name)
+        end = time.monotonic() + DEADLINE
+        while not top_windows(x, "Huevane"):
+            if proc.poll() is not None or time.monotonic() > end:
+                sys.exit("window_bench: the program's window never came up")
+            time.sleep(0.05)
+        x.close()  # our connection stays quiet from here on
+        time.sleep(args.settle)
+        ticks, switches = cpu_ticks(proc.pid), context_switches(proc.pid)
+        time.sleep(args.idle_seconds)
+        ticks = cpu_ticks(proc.pid) - ticks
+        switches = context_switches(proc.pid) - switches
+    finally:
+        proc.terminate()
+        proc.wait()
+    hz = os.sysconf("SC_CLK_TCK")
+    print(f"idle, xcb: {ticks} clock ticks of CPU ({1000 * ticks / hz:.0f} ms, {hz} ticks/s) "
+          f"and {switches} context switches in {args.idle_seconds:g} s with the window shown "
+          f"and no input (goal: 0 ticks)", flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--startup", required=True)
+    parser.add_argument("--bare", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--pairs", type=int, default=20)
+    parser.add_argument("--idle-seconds", type=float, default=10.0)
+    parser.add_argument("--settle", type=float, default=1.0,
+                        help="seconds between the window showing and the idle measure")
+    args = parser.parse_args()
+
+    runtime = tempfile.mkdtemp(prefix="huevane-bench-")
+    os.chmod(runtime, 0o700)
+    server = XServer()
+    try:
+        xcb = clean_env(DISPLAY=server.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+        offscreen = clean_env(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+        print(f"{'window, program against bare Qt window':<38} {'program':>10} "
+              f"{'baseline':>10} {'':<4} {'ratio':>7} {'pairs':>6}", flush=True)
+        startup(args, "xcb", xcb)
+        startup(args, "offscreen", offscreen)
+        print(f"(medians; the ratio is the median of the per-pair ratios; "
+              f"Xvfb {SCREEN} on {server.name})\n", flush=True)
+        idle(args, server, xcb)
+    finally:
+        server.stop()
+        os.rmdir(runtime) if not os.listdir(runtime) else None
+
+
+if __name__ == "__main__":
+    main()
