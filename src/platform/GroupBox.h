@@ -2,11 +2,16 @@
 
 #include <QGroupBox>
 
-// A frame with a caption around a group of controls. Never takes the focus.
+// A frame with a caption around a group of controls: an etched rectangle whose top edge
+// the caption interrupts. It paints nothing inside the frame, so the controls in it sit on
+// the window's own face. Never takes the focus.
 class TGroupBox : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    explicit TGroupBox(QWidget *parent) : QGroupBox(parent) { setFocusPolicy(Qt::NoFocus); }
+    explicit TGroupBox(QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

@@ -5,9 +5,9 @@
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
-    // The background is the parent's own colour; letting it show through keeps the label
-    // seamless on the group boxes, whose face the style shades.
-    setAutoFillBackground(false);
+    // Not transparent: it paints its own background, so a new text repaints the label
+    // alone and nothing behind it.
+    setAutoFillBackground(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::NoFocus);

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 
@@ -41,6 +42,15 @@ public:
             return Qt::LeftButton;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+    // The slider paints its whole area (TTrackBar::paintEvent), so a step repaints
+    // nothing behind it; the style would declare it see-through when it polishes it.
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    using QProxyStyle::polish;
 };
 
 } // namespace
@@ -137,6 +147,15 @@ void TTrackBar::timerEvent(QTimerEvent *event)
     mStepPending = false;
     QSlider::timerEvent(event);
     FirePendingStep();
+}
+
+void TTrackBar::paintEvent(QPaintEvent *event)
+{
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    }
+    QSlider::paintEvent(event);
 }
 
 void TTrackBar::CancelDrag()
