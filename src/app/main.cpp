@@ -49,13 +49,10 @@ int main(int argc, char **argv)
     gStartingUp = false;
     qInstallMessageHandler(previous);
 
-    // Ties the window to its desktop entry and icon.
+    // Ties the window to its desktop entry and to the icon installed with it.
     const QString appId = QStringLiteral("io.github.huevane.Huevane");
     QGuiApplication::setDesktopFileName(appId);
-    QIcon icon;
-    for (const int size : {32, 64, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(appId));
-    QApplication::setWindowIcon(QIcon::fromTheme(appId, icon));
+    QApplication::setWindowIcon(QIcon::fromTheme(appId));
 
     try {
         application.CreateForm(FormRGB);

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "DisplayDevices.h"
+#include "Fonts.h"
 #include "Form.h"
 #include "TrackBar.h"
 
@@ -46,6 +47,8 @@ void TApplication::Init()
 {
     mTitle = TitleFromExecutable();
     UseFusionStyle();
+    // The window's typeface everywhere (error box included): one face to load, not two.
+    QApplication::setFont(LayoutFont(11));
     // Device queries are answered by the display the program runs on.
     mPreviousDevices = InstallDeviceSource(&DisplayDeviceSource());
     Application = this;
