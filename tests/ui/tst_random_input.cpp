@@ -27,7 +27,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -396,7 +398,7 @@ QPoint SpinButton(QAbstractSpinBox *spin, QStyle::SubControl button)
     return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin).center();
 }
 
-// A character of text for a log line.
+// Text for a log line: quoted, anything unusual escaped, long texts cut short.
 QString Printable(const QString &text, qsizetype limit = 48)
 {
     QString out;
