@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -42,6 +43,7 @@ TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
     setAccelerated(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     lineEdit()->setText(QStringLiteral("0"));
+    lineEdit()->installEventFilter(this);
     // textChanged comes once per real change of the text, from the user or from code.
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] { CallHandler(OnChange, this); });
 }
@@ -118,6 +120,20 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+// Text composed by an input method is typing too, and passes the same filter; it goes
+// straight to the editor, so it is caught there.
+bool TSpinEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::InputMethod) {
+        const QString composed = static_cast<QInputMethodEvent *>(event)->commitString();
+        if (!composed.isEmpty() && !AcceptsTyped(composed)) {
+            Beep();
+            return true;
+        }
+    }
+    return QAbstractSpinBox::eventFilter(watched, event);
 }
 
 void TSpinEdit::focusInEvent(QFocusEvent *event)

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -391,6 +392,12 @@ void tst_Platform::spinEditTypingFilter()
     QTest::keyClicks(w.spin, typed);
     QCOMPARE(w.spin->Text(), text);
     QCOMPARE(BeepCount() - before, beeps);
+    // Text an input method composes goes through the same filter.
+    QInputMethodEvent composed;
+    composed.setCommitString(typed);
+    QApplication::sendEvent(w.spin->findChild<QLineEdit *>(), &composed);
+    QCOMPARE(w.spin->Text(), beeps ? text : text + typed);
+    QCOMPARE(BeepCount() - before, 2 * beeps);
 }
 
 void tst_Platform::spinEditEnterBeepsAndChangesNothing()
