@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QProxyStyle>
 
 #include <algorithm>
@@ -32,13 +33,22 @@ public:
     }
 };
 
+// One instance for every control of the kind.
+QStyle *SharedSpinEditStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new SpinEditStyle(QStringLiteral("Fusion"));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 } // namespace
 
 TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
-    auto *style = new SpinEditStyle(QStringLiteral("Fusion"));
-    style->setParent(this);
-    setStyle(style);
+    setStyle(SharedSpinEditStyle());
     setFocusPolicy(Qt::StrongFocus);
     setAccelerated(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);

@@ -2,9 +2,11 @@
 
 #include "Application.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 
@@ -53,13 +55,22 @@ public:
     using QProxyStyle::polish;
 };
 
+// One instance for every control of the kind.
+QStyle *SharedTrackBarStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TrackBarStyle(QStringLiteral("Fusion"));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 } // namespace
 
 TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
-    auto *style = new TrackBarStyle(QStringLiteral("Fusion"));
-    style->setParent(this);
-    setStyle(style);
+    setStyle(SharedTrackBarStyle());
     setFocusPolicy(Qt::StrongFocus);
     setRange(0, 10);
     setSingleStep(1);
