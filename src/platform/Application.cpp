@@ -21,7 +21,7 @@ QString TitleFromExecutable()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void ShowErrorBox(const QString &title, const std::string &message);
+void ReportUnder(const QString &title, const Exception &error);
 
 void UseFusionStyle()
 {
@@ -95,15 +95,7 @@ QString TApplication::ErrorBoxText(const std::string &message)
 
 void TApplication::HandleException(const Exception &error, QObject * /*sender*/)
 {
-    ReleaseMouseCapture();
-    if (dynamic_cast<const EAbort *>(&error))
-        return;
-    ShowException(error);
-}
-
-void TApplication::ShowException(const Exception &error)
-{
-    ShowErrorBox(mTitle, error.Message());
+    ReportUnder(mTitle, error);
 }
 
 namespace {
@@ -124,15 +116,21 @@ void ShowErrorBox(const QString &title, const std::string &message)
         parent->activateWindow();
 }
 
-void Report(const Exception &error, QObject *sender)
+// The guard's report: any drag ends; nothing is shown for EAbort, the error box for the
+// rest.
+void ReportUnder(const QString &title, const Exception &error)
 {
-    if (Application) {
-        Application->HandleException(error, sender);
-        return;
-    }
     ReleaseMouseCapture();
     if (!dynamic_cast<const EAbort *>(&error))
-        ShowErrorBox(TitleFromExecutable(), error.Message());
+        ShowErrorBox(title, error.Message());
+}
+
+void Report(const Exception &error, QObject *sender)
+{
+    if (Application)
+        Application->HandleException(error, sender);
+    else
+        ReportUnder(TitleFromExecutable(), error);
 }
 
 } // namespace

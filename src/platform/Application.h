@@ -57,7 +57,6 @@ public:
 
     // The guard's report: nothing for EAbort, else the error box.
     void HandleException(const Exception &error, QObject *sender);
-    void ShowException(const Exception &error);
 
     // The error box's text: the message, with "." added when its last character sorts
     // above "." (letters and digits); empty stays empty.

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -193,10 +192,4 @@ QBrush FillBrush(TColor value, bool paletteDisplay)
         }
     }
     return QBrush(pattern);
-}
-
-bool ScreenIsPaletteDisplay()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen && screen->depth() <= 8;
 }

@@ -34,6 +34,3 @@ QColor DisplayColor(TColor value, bool paletteDisplay);
 // The brush a swatch fills with: solid, except a high-byte-0 colour on a palette display
 // that is not a static colour, which is an ordered dither of static colours.
 QBrush FillBrush(TColor value, bool paletteDisplay);
-
-// Whether the screen works through a palette (8 bits per pixel or fewer).
-bool ScreenIsPaletteDisplay();

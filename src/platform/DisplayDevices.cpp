@@ -25,11 +25,6 @@ constexpr std::int32_t DrawingCaps =
 // fill (QPainter has none), device-held bitmaps (pixmaps are kept in our memory), and the
 // four capabilities that describe driver internals Qt does not have.
 
-bool IsPaletteDepth(int depth)
-{
-    return depth >= 1 && depth <= 8;
-}
-
 class TScreenDevice final : public TDeviceContext
 {
 public:
@@ -47,7 +42,7 @@ std::int32_t TScreenDevice::Caps(int index) const
     if (!mScreen)
         return 0;
     const int depth = mScreen->depth();
-    const bool palette = IsPaletteDepth(depth);
+    const bool palette = IsPaletteScreen(mScreen);
     const QSize pixels =
         (QSizeF(mScreen->geometry().size()) * mScreen->devicePixelRatio()).toSize();
     switch (index) {
@@ -101,6 +96,11 @@ private:
 };
 
 } // namespace
+
+bool IsPaletteScreen(const QScreen *screen)
+{
+    return screen && screen->depth() >= 1 && screen->depth() <= 8;
+}
 
 TDeviceSource &DisplayDeviceSource()
 {

@@ -20,6 +20,12 @@
 
 #include "DeviceContext.h"
 
+class QScreen;
+
+// Whether a screen works through a palette: a depth of 1 to 8 bits. A depth of 0 means
+// Qt does not know it, which is no palette display.
+bool IsPaletteScreen(const QScreen *screen);
+
 // The program installs it once at start-up: InstallDeviceSource(&DisplayDeviceSource()).
 // Giving a screen device back costs nothing; the devices live as long as the source.
 TDeviceSource &DisplayDeviceSource();

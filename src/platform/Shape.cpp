@@ -1,6 +1,7 @@
 #include "Shape.h"
 
 #include "DisplayColors.h"
+#include "DisplayDevices.h"
 
 #include <QPainter>
 
@@ -22,7 +23,7 @@ void TShape::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    painter.setBrush(FillBrush(mBrushColor, ScreenIsPaletteDisplay()));
+    painter.setBrush(FillBrush(mBrushColor, IsPaletteScreen(screen())));
     // A one-pixel pen on the rectangle one pixel smaller fills the whole area exactly.
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -1,6 +1,7 @@
 #include "SpinEdit.h"
 
 #include "Application.h"
+#include "SharedStyle.h"
 #include "SpinEditText.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QProxyStyle>
 
 #include <algorithm>
@@ -33,22 +33,11 @@ public:
     }
 };
 
-// One instance for every control of the kind.
-QStyle *SharedSpinEditStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new SpinEditStyle(QStringLiteral("Fusion"));
-        style->setParent(qApp);
-    }
-    return style;
-}
-
 } // namespace
 
 TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
-    setStyle(SharedSpinEditStyle());
+    setStyle(SharedStyle<SpinEditStyle>());
     setFocusPolicy(Qt::StrongFocus);
     setAccelerated(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);

@@ -1,12 +1,11 @@
 #include "TrackBar.h"
 
 #include "Application.h"
+#include "SharedStyle.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 
@@ -55,22 +54,11 @@ public:
     using QProxyStyle::polish;
 };
 
-// One instance for every control of the kind.
-QStyle *SharedTrackBarStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new TrackBarStyle(QStringLiteral("Fusion"));
-        style->setParent(qApp);
-    }
-    return style;
-}
-
 } // namespace
 
 TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
-    setStyle(SharedTrackBarStyle());
+    setStyle(SharedStyle<TrackBarStyle>());
     setFocusPolicy(Qt::StrongFocus);
     setRange(0, 10);
     setSingleStep(1);
