@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <iterator>
 
 #include <cstdint>
 #include <limits>
@@ -62,96 +63,51 @@ int HighByteOf(TColor value)
 
 } // namespace
 
+namespace {
+
+struct SysColorRole
+{
+    QPalette::ColorGroup Group;
+    QPalette::ColorRole Role;
+};
+
+// The 25 display elements, in element order, as roles of the running style's palette.
+constexpr SysColorRole SysColorRoles[] = {
+    {QPalette::Active, QPalette::Mid},             // scroll bar
+    {QPalette::Active, QPalette::Dark},            // desktop background
+    {QPalette::Active, QPalette::Highlight},       // active caption
+    {QPalette::Inactive, QPalette::Mid},           // inactive caption
+    {QPalette::Active, QPalette::Window},          // menu
+    {QPalette::Active, QPalette::Base},            // window
+    {QPalette::Active, QPalette::Shadow},          // window frame
+    {QPalette::Active, QPalette::WindowText},      // menu text
+    {QPalette::Active, QPalette::Text},            // window text
+    {QPalette::Active, QPalette::HighlightedText}, // caption text
+    {QPalette::Active, QPalette::Window},          // active border
+    {QPalette::Inactive, QPalette::Window},        // inactive border
+    {QPalette::Active, QPalette::Dark},            // application work space
+    {QPalette::Active, QPalette::Highlight},       // highlight
+    {QPalette::Active, QPalette::HighlightedText}, // highlighted text
+    {QPalette::Active, QPalette::Button},          // button face
+    {QPalette::Active, QPalette::Dark},            // button shadow
+    {QPalette::Disabled, QPalette::Text},          // grey text
+    {QPalette::Active, QPalette::ButtonText},      // button text
+    {QPalette::Inactive, QPalette::WindowText},    // inactive caption text
+    {QPalette::Active, QPalette::Light},           // button highlight
+    {QPalette::Active, QPalette::Shadow},          // 3D dark shadow
+    {QPalette::Active, QPalette::Midlight},        // 3D light
+    {QPalette::Active, QPalette::ToolTipText},     // tooltip text
+    {QPalette::Active, QPalette::ToolTipBase},     // tooltip background
+};
+
+} // namespace
+
 TColor GetSysColor(int index)
 {
-    const QPalette palette = QApplication::palette();
-    const auto active = [&](QPalette::ColorRole role) {
-        return palette.color(QPalette::Active, role);
-    };
-    const auto inactive = [&](QPalette::ColorRole role) {
-        return palette.color(QPalette::Inactive, role);
-    };
-    QColor colour;
-    switch (index) {
-    case 0:
-        colour = active(QPalette::Mid);
-        break; // scroll bar
-    case 1:
-        colour = active(QPalette::Dark);
-        break; // desktop background
-    case 2:
-        colour = active(QPalette::Highlight);
-        break; // active caption
-    case 3:
-        colour = inactive(QPalette::Mid);
-        break; // inactive caption
-    case 4:
-        colour = active(QPalette::Window);
-        break; // menu
-    case 5:
-        colour = active(QPalette::Base);
-        break; // window
-    case 6:
-        colour = active(QPalette::Shadow);
-        break; // window frame
-    case 7:
-        colour = active(QPalette::WindowText);
-        break; // menu text
-    case 8:
-        colour = active(QPalette::Text);
-        break; // window text
-    case 9:
-        colour = active(QPalette::HighlightedText);
-        break; // caption text
-    case 10:
-        colour = active(QPalette::Window);
-        break; // active border
-    case 11:
-        colour = inactive(QPalette::Window);
-        break; // inactive border
-    case 12:
-        colour = active(QPalette::Dark);
-        break; // application work space
-    case 13:
-        colour = active(QPalette::Highlight);
-        break; // highlight
-    case 14:
-        colour = active(QPalette::HighlightedText);
-        break; // highlighted text
-    case 15:
-        colour = active(QPalette::Button);
-        break; // button face
-    case 16:
-        colour = active(QPalette::Dark);
-        break; // button shadow
-    case 17:
-        colour = palette.color(QPalette::Disabled, QPalette::Text);
-        break; // grey text
-    case 18:
-        colour = active(QPalette::ButtonText);
-        break; // button text
-    case 19:
-        colour = inactive(QPalette::WindowText);
-        break; // inactive caption text
-    case 20:
-        colour = active(QPalette::Light);
-        break; // button highlight
-    case 21:
-        colour = active(QPalette::Shadow);
-        break; // 3D dark shadow
-    case 22:
-        colour = active(QPalette::Midlight);
-        break; // 3D light
-    case 23:
-        colour = active(QPalette::ToolTipText);
-        break; // tooltip text
-    case 24:
-        colour = active(QPalette::ToolTipBase);
-        break; // tooltip background
-    default:
+    if (index < 0 || index >= static_cast<int>(std::size(SysColorRoles)))
         return 0;
-    }
-    return ValueOf(colour);
+    const SysColorRole &element = SysColorRoles[index];
+    return ValueOf(QApplication::palette().color(element.Group, element.Role));
 }
 
 QColor DisplayColor(TColor value, bool paletteDisplay)
