@@ -103,9 +103,9 @@ QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, in
         break;
     case ControlKind::SpinEdit: {
         auto *spin = static_cast<TSpinEdit *>(control);
-        spin->SetMaxValue(2);
-        spin->SetMinValue(0);
-        spin->SetValue(0);
+        spin->SetMaxValue(SpinEditMaxValue);
+        spin->SetMinValue(SpinEditMinValue);
+        spin->SetValue(SpinEditValue);
         break;
     }
     }

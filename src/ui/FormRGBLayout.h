@@ -48,3 +48,8 @@ extern const std::array<ControlLayout, 21> FormRGBControls;
 // Slider settings shared by the three channel sliders.
 inline constexpr int TrackBarMax = 255;
 inline constexpr int TrackBarFrequency = 64;
+
+// The high-byte box's range and starting value.
+inline constexpr int SpinEditMaxValue = 2;
+inline constexpr int SpinEditMinValue = 0;
+inline constexpr int SpinEditValue = 0;
