@@ -10,7 +10,7 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
     setInsertPolicy(QComboBox::NoInsert); // typing never adds items
     setCompleter(nullptr);                // nor completes or picks them
     setMaxVisibleItems(8);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::WheelFocus); // the wheel takes the focus first, as a click does
     // Leaving the edit field must not pick the item whose text was typed: only the list
     // changes the selection.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);

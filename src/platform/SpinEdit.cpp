@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProxyStyle>
@@ -16,7 +17,8 @@
 
 namespace {
 
-// Holding a button steps again after 400 ms, then every 100 ms.
+// Holding a button steps again after 400 ms, then every 100 ms. No modifier makes a step
+// bigger: Ctrl with an arrow key or the wheel steps by one like the rest.
 class SpinEditStyle : public QProxyStyle
 {
 public:
@@ -29,6 +31,8 @@ public:
             return 400;
         if (hint == SH_SpinBox_ClickAutoRepeatRate)
             return 100;
+        if (hint == SH_SpinBox_StepModifier)
+            return Qt::NoModifier;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
@@ -38,7 +42,7 @@ public:
 TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
     setStyle(SharedStyle<SpinEditStyle>());
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::WheelFocus); // the wheel takes the focus first, as a click does
     setAccelerated(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     lineEdit()->setText(QStringLiteral("0"));
@@ -99,21 +103,52 @@ bool TSpinEdit::AcceptsTyped(const QString &text) const
     const QString decimalPoint = locale().decimalPoint();
     for (const QChar c : text) {
         const bool digit = c >= u'0' && c <= u'9';
-        // Backspace, Delete and the clipboard shortcuts come as control characters.
-        const bool control = !c.isPrint() && c != u'\r' && c != u'\n';
+        // Backspace, Delete and the clipboard shortcuts come as control characters. Format
+        // and private-use characters are no control characters, whatever they look like.
+        const bool control =
+            c.category() == QChar::Other_Control && c != u'\r' && c != u'\n';
         if (!digit && !control && c != u'+' && c != u'-' && !decimalPoint.contains(c))
             return false;
     }
     return true;
 }
 
+namespace {
+
+// The editing shortcuts the box keeps. They are recognised as keys, not by their text:
+// some keyboards and input tools send Ctrl+V with the text "v".
+bool IsEditingShortcut(const QKeyEvent *event)
+{
+    for (const QKeySequence::StandardKey k :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+          QKeySequence::Redo, QKeySequence::SelectAll}) {
+        if (event->matches(k))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TSpinEdit::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    // With Ctrl or Alt held a key is a shortcut (paste, cut, select all), not typing.
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    // The box steps only by its buttons and the Up and Down keys; Page Up and Page Down
+    // would step by ten, so they do nothing.
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        event->accept();
+        return;
+    }
+    // Whatever modifier is held, a key that brings text is typing (Alt+A types "a"),
+    // and the text must pass the filter. Ctrl with Alt is AltGr on many keyboards, so
+    // what it brings is a composed character, never a control character: the U+0001
+    // that X makes of Ctrl+Alt+A is a letter, refused like the rest.
+    const QString text = event->text();
+    const bool altGrControl = (event->modifiers() & Qt::ControlModifier) &&
+                              (event->modifiers() & Qt::AltModifier) && !text.isEmpty() &&
+                              text.front().category() == QChar::Other_Control;
     if (key == Qt::Key_Return || key == Qt::Key_Enter ||
-        (!shortcut && !event->text().isEmpty() && !AcceptsTyped(event->text()))) {
+        (!IsEditingShortcut(event) && (altGrControl || !AcceptsTyped(text)))) {
         Beep();
         event->accept();
         return;

@@ -4,6 +4,12 @@
 // text it is given and reads it afresh each time Value is asked (SpinEditText.h), never
 // clamping; only leaving the box for another control rewrites an out-of-range number
 // clamped. OnChange fires exactly once for every change of the text, whatever causes it.
+//
+// Typing takes "+", "-", the digits, the locale's decimal separator and control characters
+// other than Enter, whatever modifier is held; anything else beeps. Only the buttons, the
+// Up and Down keys and the wheel step the value, by one and clamped; Page Up and Page
+// Down do nothing. A wheel notch takes the focus first, as a click does (the wheel's
+// rule is in TrackBar.h).
 
 #include "Events.h"
 

@@ -59,7 +59,7 @@ public:
 TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
     setStyle(SharedStyle<TrackBarStyle>());
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::WheelFocus); // the wheel takes the focus first, as a click does
     setRange(0, 10);
     setSingleStep(1);
     setPageStep(2);

@@ -6,6 +6,11 @@
 // position stays the same; Position already holds the new position when it runs.
 // Setting Position from code clamps it and fires nothing: the picker moves the sliders
 // itself and must not run their handlers.
+//
+// The wheel, for the sliders, the list and the high-byte box alike: a notch over a control
+// first gives it the focus, as a click does, so the high-byte box's leaving rule runs
+// before the control acts; then the control steps as its keys do. On a slider a notch is
+// one step of at most a page and ends at once: one run for the step, one for its end.
 
 #include "Events.h"
 

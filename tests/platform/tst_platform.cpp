@@ -11,6 +11,7 @@
 
 #include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
+#include "../support/Wheel.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void spinEditLeavingClamps_data();
     void spinEditLeavingClamps();
     void spinEditEnteringByTabSelectsAll();
+
+    void wheelTakesTheFocusBeforeItSteps();
 
     void comboBoxPickAndTypingFireCodeDoesNot();
     void memoAddsLinesAndTabMovesOn();
@@ -365,33 +368,49 @@ void tst_Platform::spinEditFiresOncePerTextChange()
 void tst_Platform::spinEditTypingFilter_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("digits and signs") << "+-0123456789"
-                                      << "+-0123456789" << 0;
-    QTest::newRow("decimal separator") << "1."
-                                       << "1." << 0;
-    QTest::newRow("letters are refused") << "1a2"
-                                         << "12" << 1;
-    QTest::newRow("space is refused") << " 2"
-                                      << "2" << 1;
-    QTest::newRow("dollar is refused when typed") << "$80"
-                                                  << "80" << 1;
-    QTest::newRow("comma is not this locale's separator") << "1,5"
-                                                          << "15" << 1;
+    const int none = Qt::NoModifier;
+    const int alt = Qt::AltModifier;
+    const int ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    QTest::newRow("digits and signs") << "+-0123456789" << none << "+-0123456789" << 0;
+    QTest::newRow("decimal separator") << "1." << none << "1." << 0;
+    QTest::newRow("letters are refused") << "1a2" << none << "12" << 1;
+    QTest::newRow("space is refused") << " 2" << none << "2" << 1;
+    QTest::newRow("dollar is refused when typed") << "$80" << none << "80" << 1;
+    QTest::newRow("comma is not this locale's separator") << "1,5" << none << "15" << 1;
+    QTest::newRow("format character is refused") << "1\u200B2" << none << "12" << 1;
+    QTest::newRow("private-use character is refused") << "1\uE0002" << none << "12" << 1;
+    // Whatever modifier is held, the text the key brings is what is filtered.
+    QTest::newRow("alt+letter is refused") << "1a" << alt << "1" << 1;
+    QTest::newRow("ctrl+alt+letter is refused") << "1a" << ctrlAlt << "1" << 1;
+    QTest::newRow("ctrl+alt+letter as X sends it is refused") << "1\u0001" << ctrlAlt << "1" << 1;
+    QTest::newRow("altgr letter is refused") << "1\u00E6" << int(Qt::GroupSwitchModifier) << "1"
+                                             << 1;
+    QTest::newRow("alt+digit types the digit") << "12" << alt << "12" << 0;
 }
 
 void tst_Platform::spinEditTypingFilter()
 {
     QFETCH(QString, typed);
+    QFETCH(int, modifiers);
     QFETCH(QString, text);
     QFETCH(int, beeps);
     Window w;
     w.spin->setFocus(Qt::TabFocusReason); // selects "0", so typing replaces it
     const int before = BeepCount();
-    QTest::keyClicks(w.spin, typed);
+    for (const QChar c : typed) {
+        // The key as the keyboard reports it: a letter's key is its capital, a control
+        // character's the letter typed with Ctrl.
+        const int key = c.unicode() < 0x20 ? c.unicode() + 0x40 : c.toUpper().unicode();
+        QTest::sendKeyEvent(QTest::Click, w.spin, Qt::Key(key), QString(c),
+                            Qt::KeyboardModifiers(modifiers));
+    }
     QCOMPARE(w.spin->Text(), text);
     QCOMPARE(BeepCount() - before, beeps);
+    if (modifiers != Qt::NoModifier)
+        return;
     // Text an input method composes goes through the same filter.
     QInputMethodEvent composed;
     composed.setCommitString(typed);
@@ -419,7 +438,7 @@ void tst_Platform::spinEditEnterBeepsAndChangesNothing()
 void tst_Platform::spinEditStepsClamp_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("key"); // with its modifiers
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("changes");
     QTest::newRow("0 up") << "0" << int(Qt::Key_Up) << "1" << 1;
@@ -431,6 +450,11 @@ void tst_Platform::spinEditStepsClamp_data()
     QTest::newRow("junk down") << "abc" << int(Qt::Key_Down) << "0" << 1;
     QTest::newRow("-7 down clamps") << "-7" << int(Qt::Key_Down) << "0" << 1;
     QTest::newRow("max int up") << "2147483647" << int(Qt::Key_Up) << "2" << 1;
+    QTest::newRow("ctrl+up steps by one") << "0" << (Qt::CTRL | Qt::Key_Up).toCombined() << "1"
+                                          << 1;
+    QTest::newRow("page up does nothing") << "0" << int(Qt::Key_PageUp) << "0" << 0;
+    QTest::newRow("page down does nothing") << "2" << int(Qt::Key_PageDown) << "2" << 0;
+    QTest::newRow("page up leaves 128") << "128" << int(Qt::Key_PageUp) << "128" << 0;
 }
 
 void tst_Platform::spinEditStepsClamp()
@@ -444,9 +468,12 @@ void tst_Platform::spinEditStepsClamp()
     w.spin->setFocus();
     int fired = 0;
     w.spin->OnChange = [&](QObject *) { ++fired; };
-    QTest::keyClick(w.spin, Qt::Key(key));
+    const int beeps = BeepCount();
+    const QKeyCombination combination = QKeyCombination::fromCombined(key);
+    QTest::keyClick(w.spin, combination.key(), combination.keyboardModifiers());
     QCOMPARE(w.spin->Text(), after);
     QCOMPARE(fired, changes);
+    QCOMPARE(BeepCount(), beeps);
 }
 
 void tst_Platform::spinEditUpButtonAndHoldRepeats()
@@ -538,6 +565,51 @@ void tst_Platform::spinEditEnteringByTabSelectsAll()
     w.other->setFocus();
     w.spin->setFocus(Qt::MouseFocusReason);
     QVERIFY(w.spin->findChild<QLineEdit *>()->selectedText().isEmpty());
+}
+
+// A wheel notch over a control first gives it the focus, as a click does, so the box's
+// leaving rule runs before the control steps; then the control steps as its keys do.
+void tst_Platform::wheelTakesTheFocusBeforeItSteps()
+{
+    Window w;
+    QStringList seen; // every handler run: what changed, and where the focus was
+    const auto focus = [&w] {
+        QWidget *f = QApplication::focusWidget();
+        return f == w.trackBar ? "slider" : f == w.combo ? "list" : f == w.spin ? "box" : "other";
+    };
+    w.trackBar->OnChange = [&](QObject *) {
+        seen << QStringLiteral("slider %1, focus %2").arg(w.trackBar->Position()).arg(focus());
+    };
+    w.combo->OnChange = [&](QObject *) {
+        seen << QStringLiteral("list %1, focus %2").arg(w.combo->ItemIndex()).arg(focus());
+    };
+    w.spin->OnChange = [&](QObject *) {
+        seen << QStringLiteral("box \"%1\", focus %2").arg(w.spin->Text(), focus());
+    };
+    const auto boxHolding = [&](const char *text) {
+        w.spin->setFocus(Qt::TabFocusReason);
+        w.spin->SetText(QString::fromLatin1(text));
+        seen.clear();
+    };
+
+    // Over the slider: the box clamps, then one step of at most a page, then its end.
+    boxHolding("9");
+    WheelNotch(w.trackBar, ThumbRect(w.trackBar).center(), false);
+    QCOMPARE(seen, (QStringList{"box \"2\", focus slider", "slider 98, focus slider",
+                                "slider 98, focus slider"}));
+    // Over the list: the box clamps, then the next item is picked.
+    boxHolding("9");
+    WheelNotch(w.combo, w.combo->rect().center(), false);
+    QCOMPARE(seen, (QStringList{"box \"2\", focus list", "list 0, focus list"}));
+    // Over the box from elsewhere: the box takes the focus and steps by one, clamped;
+    // Ctrl makes the step no bigger.
+    boxHolding("9");
+    w.other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(seen, QStringList{"box \"2\", focus other"});
+    WheelNotch(w.spin, w.spin->rect().center(), false, Qt::ControlModifier);
+    QCOMPARE(seen, (QStringList{"box \"2\", focus other", "box \"1\", focus box"}));
+    WheelNotch(w.spin, w.spin->rect().center(), true);
+    QCOMPARE(w.spin->Text(), QStringLiteral("2"));
 }
 
 void tst_Platform::comboBoxPickAndTypingFireCodeDoesNot()

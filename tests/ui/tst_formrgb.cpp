@@ -12,6 +12,7 @@
 #include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
 #include "../support/ExampleDisplays.h"
+#include "../support/Wheel.h"
 #include "ScriptedDevices.h"
 
 #include <QAbstractItemView>
@@ -140,6 +141,8 @@ private Q_SLOTS:
     void decimalSeparatorReadsAsZero();
     void upButtonAt128GivesTwoWithoutABox();
     void sliderMovedWhileTheHighByteFails();
+    void wheelWithAFailingHighByte_data();
+    void wheelWithAFailingHighByte();
 
     void pickingEveryRow_data();
     void pickingEveryRow();
@@ -630,6 +633,56 @@ void tst_FormRGB::sliderMovedWhileTheHighByteFails()
     // After the boxes the window carries on.
     QTest::keyClick(f->SpinEditHighByte, Qt::Key_Backspace);
     QCOMPARE(w.colour(f->ShapeRGB), 0x0C0000FEu);
+}
+
+void tst_FormRGB::wheelWithAFailingHighByte_data()
+{
+    QTest::addColumn<bool>("overList"); // else over the red slider
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("green");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<QString>("name");
+    // The slider steps by at most a page and composes with high byte 2.
+    QTest::newRow("red slider") << false << 253 << 255 << 255 << "$02FFFFFD";
+    // The list picks its first item, and the composite is the item's colour exactly.
+    QTest::newRow("list") << true << 0 << 0 << 0 << "clBlack";
+}
+
+// A wheel notch takes the focus as a click does: the box clamps "128" to "2" first, so
+// no error box comes up and the window is whole.
+void tst_FormRGB::wheelWithAFailingHighByte()
+{
+    QFETCH(bool, overList);
+    QFETCH(int, red);
+    QFETCH(int, green);
+    QFETCH(int, blue);
+    QFETCH(QString, name);
+    Window w;
+    w.show();
+    ErrorBoxWatcher &watcher = w.watcher;
+    TFormRGB *f = w.form;
+    w.enterHighByte();
+    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("128"));
+    QCOMPARE(watcher.boxes().size(), 1);
+    w.settle();
+    QWidget *target = overList ? static_cast<QWidget *>(f->ComboBoxNonDither) : f->TrackBarRed;
+    const QPoint at = overList ? target->rect().center() : ThumbRect(f->TrackBarRed).center();
+    WheelNotch(target, at, false);
+    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("2"));
+    QCOMPARE(f->TrackBarRed->Position(), red);
+    QCOMPARE(f->TrackBarGreen->Position(), green);
+    QCOMPARE(f->TrackBarBlue->Position(), blue);
+    QCOMPARE(f->LabelRedValue->Caption(), QString::number(red));
+    QCOMPARE(f->LabelGreenValue->Caption(), QString::number(green));
+    QCOMPARE(f->LabelBlueValue->Caption(), QString::number(blue));
+    QCOMPARE(w.colour(f->ShapeRed), 0x02000000u | quint32(red));
+    QCOMPARE(w.colour(f->ShapeGreen), 0x02000000u | quint32(green) << 8);
+    QCOMPARE(w.colour(f->ShapeBlue), 0x02000000u | quint32(blue) << 16);
+    QCOMPARE(w.name(), name);
+    QCOMPARE(w.name(), QString::fromStdString(ColorToText(static_cast<TColor>(w.colour(f->ShapeRGB)))));
+    QCOMPARE(f->ComboBoxNonDither->ItemIndex(), overList ? 0 : -1);
 }
 
 void tst_FormRGB::pickingEveryRow_data()

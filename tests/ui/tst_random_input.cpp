@@ -12,6 +12,7 @@
 #include "SpinEditText.h"
 
 #include "../support/ErrorBoxWatcher.h"
+#include "../support/Wheel.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -513,7 +513,7 @@ private:
     void sliderKey();
     void sliderPageClick();
     void sliderDrag();
-    void sliderWheel();
+    void wheel();
     void typeIntoHighByte();
     void pasteInto(bool highByte);
     void caretKey(bool highByte);
@@ -682,7 +682,7 @@ void Run::act()
         {onSlider ? 30 : 0, [this] { sliderKey(); }},
         {8, [this] { sliderPageClick(); }},
         {5, [this] { sliderDrag(); }},
-        {onBox ? 12 : 4, [this] { sliderWheel(); }},
+        {6, [this] { wheel(); }},
         {onBox ? 40 : 0, [this] { typeIntoHighByte(); }},
         {onBox ? 8 : 0, [this] { pasteInto(true); }},
         {onBox ? 4 : 0, [this] { caretKey(true); }},
@@ -793,29 +793,43 @@ void Run::sliderDrag()
     QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(xs.back(), grab.y()));
 }
 
-// The wheel turns a slider without taking the focus, so the high-byte box may keep an
-// out-of-range text: the one way a slider meets a high byte that does not compose.
-void Run::sliderWheel()
+// A wheel notch over a slider, the list or the high-byte box. It gives the control the
+// focus as a click does (so leaving the box rewrites an out-of-range text first), then
+// steps it as its keys do: a slider by at most a page, with the step's end at once; the
+// list to the next or previous item; the box by one.
+void Run::wheel()
 {
-    const int c = mRandom.below(3);
-    TTrackBar *s = slider(c);
+    const int where = mRandom.below(5); // the three sliders, the list, the box
     const bool up = mRandom.percent(50);
-    log(QStringLiteral("turn the wheel %1 over the %2 slider")
-            .arg(up ? "up" : "down", ChannelNames[static_cast<std::size_t>(c)]));
-    const int steps =
-        std::clamp(QApplication::wheelScrollLines() * s->singleStep(), 0, s->pageStep());
-    if (steps > 0) {
-        int &p = mModel.position[static_cast<std::size_t>(c)];
-        p = std::clamp(p + (up ? steps : -steps), 0, 255);
-        // The step and, since a turn is a whole action, its end.
-        mModel.sliderChanged(c);
-        mModel.sliderChanged(c);
+    const char *direction = up ? "up" : "down";
+    if (where < 3) {
+        const int c = where;
+        TTrackBar *s = slider(c);
+        log(QStringLiteral("turn the wheel %1 over the %2 slider")
+                .arg(direction, ChannelNames[static_cast<std::size_t>(c)]));
+        mModel.moveFocus(SliderFocus(c), FocusReason::Mouse);
+        const int steps =
+            std::clamp(QApplication::wheelScrollLines() * s->singleStep(), 0, s->pageStep());
+        if (steps > 0) {
+            int &p = mModel.position[static_cast<std::size_t>(c)];
+            p = std::clamp(p + (up ? steps : -steps), 0, 255);
+            mModel.sliderChanged(c); // the step
+            mModel.sliderChanged(c); // and, since a notch is a whole action, its end
+        }
+        WheelNotch(s, SliderPart(s, QStyle::SC_SliderHandle).center(), up);
+    } else if (where == 3) {
+        log(QStringLiteral("turn the wheel %1 over the list").arg(direction));
+        mModel.moveFocus(Focus::List, FocusReason::Mouse);
+        const int next = mModel.listIndex + (up ? -1 : 1);
+        if (next >= 0 && next < 20)
+            mModel.pick(next);
+        WheelNotch(combo(), combo()->rect().center(), up);
+    } else {
+        log(QStringLiteral("turn the wheel %1 over the high-byte box").arg(direction));
+        mModel.moveFocus(Focus::HighByte, FocusReason::Mouse);
+        mModel.stepHighByte(up ? 1 : -1);
+        WheelNotch(spin(), spin()->rect().center(), up);
     }
-    const QPoint at = SliderPart(s, QStyle::SC_SliderHandle).center();
-    QWheelEvent wheel(at, s->mapToGlobal(at), QPoint(), QPoint(0, up ? 120 : -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    QApplication::instance()->notify(s, &wheel);
 }
 
 void Run::typeIntoHighByte()
