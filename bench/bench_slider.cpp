@@ -120,7 +120,7 @@ int main(int argc, char **argv)
     const int steps = Argument(argc, argv, 1, 1000);
     const int pairs = Argument(argc, argv, 2, 10);
 
-    TApplication application(argc, argv);
+    TApplication application(argv[0]);
     application.CreateForm(FormRGB);
     TFormRGB *form = FormRGB;
     form->ShowFirstTime();

@@ -1,5 +1,6 @@
 // Start-up: the application object, the main window, the event loop. Exit code 0 when
-// the window is closed, 1 when it cannot be built or no display can be opened.
+// the window is closed, 1 when it cannot be built or no display can be opened. The
+// arguments are ignored.
 
 #include "Application.h"
 #include "FormRGB.h"
@@ -45,7 +46,8 @@ int LastResort(const char *className, const std::string &message)
 int main(int argc, char **argv)
 {
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
-    TApplication application(argc, argv);
+    // The program takes no command line: the application object hears only its name.
+    TApplication application(argc > 0 ? argv[0] : nullptr);
     gStartingUp = false;
     qInstallMessageHandler(previous);
 

@@ -32,9 +32,11 @@ void UseFusionStyle()
 
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv)
-    : mOwnedApp(std::make_unique<QApplication>(argc, argv))
+TApplication::TApplication(const char *programName)
+    : mProgramName(programName && *programName ? programName : "huevane"),
+      mArgv{mProgramName.data(), nullptr}
 {
+    mOwnedApp = std::make_unique<QApplication>(mArgc, mArgv);
     Init();
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <new>
 
 class QApplication;
@@ -21,8 +22,10 @@ class TForm;
 class TApplication
 {
 public:
-    // Creates the Qt application (argc/argv must outlive it).
-    TApplication(int &argc, char **argv);
+    // Creates the Qt application with the program's name alone: the program takes no
+    // command line, so none of Qt's own options (-reverse, -qwindowtitle, -stylesheet...)
+    // reach it. The platform and the scale still follow the environment.
+    explicit TApplication(const char *programName);
     // Uses the Qt application that already exists (the tests create their own).
     TApplication();
     ~TApplication();
@@ -66,6 +69,10 @@ private:
     void SetMainForm(TForm *form);
     void Init();
 
+    // What the Qt application is given as its command line; it must outlive it.
+    std::string mProgramName;
+    int mArgc = 1;
+    char *mArgv[2] = {nullptr, nullptr};
     std::unique_ptr<QApplication> mOwnedApp;
     TDeviceSource *mPreviousDevices = nullptr;
     QString mTitle;

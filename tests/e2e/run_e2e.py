@@ -6,7 +6,8 @@ it, sends real key presses and clicks with xdotool, photographs the screen with 
 ImageMagick, and checks pixels. Waiting is always polling with a generous deadline: a
 case fails on time only when something never happens.
 
-    run_e2e.py --binary PATH --out DIR CASE     CASE: window, input, report, no-display
+    run_e2e.py --binary PATH --out DIR CASE     CASE: window, input, report, no-display,
+                                                command-line
 
 Exit codes: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 """
@@ -14,6 +15,7 @@ Exit codes: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 import argparse
 import os
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -496,6 +498,44 @@ def case_report(binary, out, workdir):
         server.stop()
 
 
+def case_command_line(binary, out, workdir):
+    """Qt's own options on the command line reach nothing: the window keeps its title,
+    its layout reads left to right and no style sheet is read."""
+    sheet = os.path.join(workdir, "green.qss")
+    with open(sheet, "w") as f:
+        f.write("* { background: rgb(0, 255, 0); }\n")
+    # The harness starts the program with no arguments; this starter adds Qt's options.
+    starter = os.path.join(workdir, "huevane-with-options")
+    with open(starter, "w") as f:
+        f.write("#!/bin/sh\nexec " + " ".join(shlex.quote(a) for a in [
+            binary, "-qwindowtitle", "Elsewhere", "-reverse", "-stylesheet", sheet]) + "\n")
+    os.chmod(starter, 0o755)
+    server = XServer(workdir)
+    program = None
+    try:
+        program = Program(starter, server, workdir)  # waits for the window titled "Huevane"
+        if server.top_windows("Elsewhere"):
+            raise Failure("a window is titled \"Elsewhere\"")
+        geometry = wait_for(
+            "the window to be placed",
+            lambda: g if (g := server.geometry(program.window))[2] > 1 else None)
+        if geometry != (WIN_LEFT, WIN_TOP, CLIENT_W, CLIENT_H):
+            raise Failure(f"window geometry: expected {(WIN_LEFT, WIN_TOP, CLIENT_W, CLIENT_H)}, "
+                          f"got {geometry}")
+        # Mirrored, the swatches would stand at the left edge.
+        expect_swatches(program, "the window came up with its swatches on the right",
+                        {"ShapeRed": RED, "ShapeGreen": LIME, "ShapeBlue": BLUE,
+                         "ShapeRGB": WHITE}, frames=True)
+        corner = server.screenshot().at_window(3, 3)
+        if corner == LIME:
+            raise Failure("the window's background is the style sheet's green")
+        program.close()
+    finally:
+        if program:
+            program.stop()
+        server.stop()
+
+
 def unused_display():
     """A display number with no server behind it."""
     for number in range(987, 1100):
@@ -531,6 +571,7 @@ CASES = {
     "input": case_input,
     "report": case_report,
     "no-display": case_no_display,
+    "command-line": case_command_line,
 }
 
 
