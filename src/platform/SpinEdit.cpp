@@ -11,9 +11,11 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QProxyStyle>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -36,6 +38,37 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
+
+// The editing shortcuts the box keeps. They are recognised as keys, not by their text:
+// some keyboards and input tools send Ctrl+V with the text "v".
+bool IsEditingShortcut(const QKeyEvent *event)
+{
+    for (const QKeySequence::StandardKey k :
+         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+          QKeySequence::Redo, QKeySequence::SelectAll}) {
+        if (event->matches(k))
+            return true;
+    }
+    return false;
+}
+
+// How the focus reached or left the box: from or to another control of the window by the
+// keyboard (Tab, a shortcut, or code) or by the mouse (a click, a wheel notch), or along
+// with the window or a menu, which is no move between controls at all.
+enum class TFocusMove { Keyboard, Mouse, WithWindow };
+
+TFocusMove FocusMoveOf(const QFocusEvent *event)
+{
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        return TFocusMove::Mouse;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        return TFocusMove::WithWindow;
+    default:
+        return TFocusMove::Keyboard;
+    }
+}
 
 } // namespace
 
@@ -113,23 +146,6 @@ bool TSpinEdit::AcceptsTyped(const QString &text) const
     return true;
 }
 
-namespace {
-
-// The editing shortcuts the box keeps. They are recognised as keys, not by their text:
-// some keyboards and input tools send Ctrl+V with the text "v".
-bool IsEditingShortcut(const QKeyEvent *event)
-{
-    for (const QKeySequence::StandardKey k :
-         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-          QKeySequence::Redo, QKeySequence::SelectAll}) {
-        if (event->matches(k))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 void TSpinEdit::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
@@ -173,12 +189,10 @@ bool TSpinEdit::eventFilter(QObject *watched, QEvent *event)
 void TSpinEdit::focusInEvent(QFocusEvent *event)
 {
     QAbstractSpinBox::focusInEvent(event);
-    // Entering by Tab or a shortcut selects the whole text; a click places the caret, and
-    // the focus coming back with its window (after the error box, say) leaves the text
-    // as it was so that typing goes on.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason &&
-        reason != Qt::PopupFocusReason)
+    // Entering by the keyboard selects the whole text. By the mouse the caret goes where
+    // the click puts it, and coming back with the window (after the error box, say)
+    // leaves the text unselected so that typing goes on.
+    if (FocusMoveOf(event) == TFocusMove::Keyboard)
         lineEdit()->selectAll();
     else
         lineEdit()->deselect();
@@ -186,11 +200,9 @@ void TSpinEdit::focusInEvent(QFocusEvent *event)
 
 void TSpinEdit::focusOutEvent(QFocusEvent *event)
 {
-    // Leaving for another control of the window rewrites an out-of-range number clamped,
-    // before that control handles the click that took the focus. Switching windows or
-    // opening a menu is not leaving.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+    // Leaving for another control rewrites an out-of-range number clamped, before that
+    // control handles the key, click or wheel notch that took the focus.
+    if (FocusMoveOf(event) != TFocusMove::WithWindow) {
         const std::int32_t value = Value();
         const std::int32_t clamped = Clamped(value);
         if (clamped != value)
@@ -201,4 +213,12 @@ void TSpinEdit::focusOutEvent(QFocusEvent *event)
     QCoreApplication::sendEvent(lineEdit(), event);
     QWidget::focusOutEvent(event);
     update();
+}
+
+void TSpinEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The editor's own menu (undo, the clipboard, select all): the box's would add steps.
+    const std::unique_ptr<QMenu> menu(lineEdit()->createStandardContextMenu());
+    menu->exec(event->globalPos());
+    event->accept();
 }

@@ -68,7 +68,7 @@ TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Horizontal, parent)
     setTickInterval(1);
     // Every user step arrives here after the new slider position is set and before the
     // value follows it; the handler runs once the event that caused it is done.
-    connect(this, &QAbstractSlider::actionTriggered, this, [this](int) { mStepPending = true; });
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int) { mStepped = true; });
 }
 
 void TTrackBar::SetPosition(int position)
@@ -81,19 +81,20 @@ void TTrackBar::FireChange()
     CallHandler(OnChange, this);
 }
 
-void TTrackBar::FirePendingStep()
+template<class Handle> bool TTrackBar::StepThrough(Handle &&handle)
 {
-    if (!mStepPending || mCancelling)
-        return;
-    mStepPending = false;
+    mStepped = false;
+    handle();
+    if (!mStepped)
+        return false;
+    mStepped = false;
     FireChange();
+    return true;
 }
 
 void TTrackBar::keyPressEvent(QKeyEvent *event)
 {
-    mStepPending = false;
-    QSlider::keyPressEvent(event);
-    FirePendingStep();
+    StepThrough([&] { QSlider::keyPressEvent(event); });
 }
 
 void TTrackBar::keyReleaseEvent(QKeyEvent *event)
@@ -105,47 +106,38 @@ void TTrackBar::keyReleaseEvent(QKeyEvent *event)
 
 void TTrackBar::mousePressEvent(QMouseEvent *event)
 {
-    mStepPending = false;
-    QSlider::mousePressEvent(event);
-    if (event->isAccepted() && event->button() != Qt::NoButton)
-        mMouseAction = true;
-    FirePendingStep();
+    StepThrough([&] {
+        QSlider::mousePressEvent(event);
+        // Begun before the step's handler runs, so that an error in it can end it.
+        if (event->isAccepted() && event->button() != Qt::NoButton)
+            mInput = TInput::MouseAction;
+    });
 }
 
 void TTrackBar::mouseMoveEvent(QMouseEvent *event)
 {
-    mStepPending = false;
-    QSlider::mouseMoveEvent(event);
-    FirePendingStep();
+    StepThrough([&] { QSlider::mouseMoveEvent(event); });
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent *event)
 {
-    mStepPending = false;
-    QSlider::mouseReleaseEvent(event);
-    FirePendingStep();
-    if (mMouseAction && !mCancelling && event->buttons() == Qt::NoButton) {
-        mMouseAction = false;
+    StepThrough([&] { QSlider::mouseReleaseEvent(event); });
+    if (mInput == TInput::MouseAction && event->buttons() == Qt::NoButton) {
+        mInput = TInput::Idle;
         FireChange(); // end of the scroll
     }
 }
 
 void TTrackBar::wheelEvent(QWheelEvent *event)
 {
-    mStepPending = false;
-    QSlider::wheelEvent(event);
-    if (mStepPending) {
-        FirePendingStep();
-        FireChange(); // a wheel turn is a whole action: it ends at once
-    }
+    if (StepThrough([&] { QSlider::wheelEvent(event); }))
+        FireChange(); // a notch is a whole action: it ends at once
 }
 
 void TTrackBar::timerEvent(QTimerEvent *event)
 {
     // The repeat of a held click beside the thumb.
-    mStepPending = false;
-    QSlider::timerEvent(event);
-    FirePendingStep();
+    StepThrough([&] { QSlider::timerEvent(event); });
 }
 
 void TTrackBar::paintEvent(QPaintEvent *event)
@@ -159,9 +151,9 @@ void TTrackBar::paintEvent(QPaintEvent *event)
 
 void TTrackBar::CancelDrag()
 {
-    if (!mMouseAction && !isSliderDown())
+    if (mInput != TInput::MouseAction && !isSliderDown())
         return;
-    mCancelling = true;
+    // The slider's own release, without ours: no step and no end fire.
     QStyleOptionSlider option;
     initStyleOption(&option);
     const QPoint thumb =
@@ -170,7 +162,6 @@ void TTrackBar::CancelDrag()
                         Qt::NoButton, Qt::NoModifier);
     QSlider::mouseReleaseEvent(&release);
     setSliderDown(false);
-    mMouseAction = false;
-    mStepPending = false;
-    mCancelling = false;
+    mInput = TInput::Idle;
+    mStepped = false;
 }

@@ -42,10 +42,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void FireChange();
-    void FirePendingStep();
+    // What the user is doing with the slider. A key press and a wheel notch begin and end
+    // within their own events; a mouse action lasts from a press to the release of the
+    // last button, unless an error ends it first (CancelDrag).
+    enum class TInput { Idle, MouseAction };
 
-    bool mStepPending = false; // a scroll step happened inside the current event
-    bool mMouseAction = false; // a mouse action is in progress
-    bool mCancelling = false;
+    void FireChange();
+    // Runs the slider's own handling of one event; a scroll step made in it runs the
+    // handler once, afterwards. Returns whether a step was made.
+    template<class Handle> bool StepThrough(Handle &&handle);
+
+    TInput mInput = TInput::Idle;
+    bool mStepped = false; // set by every scroll step the slider makes
 };

@@ -15,10 +15,12 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void spinEditLeavingClamps_data();
     void spinEditLeavingClamps();
     void spinEditEnteringByTabSelectsAll();
+    void spinEditContextMenuHasNoSteps();
 
     void wheelTakesTheFocusBeforeItSteps();
 
@@ -565,6 +568,24 @@ void tst_Platform::spinEditEnteringByTabSelectsAll()
     w.other->setFocus();
     w.spin->setFocus(Qt::MouseFocusReason);
     QVERIFY(w.spin->findChild<QLineEdit *>()->selectedText().isEmpty());
+}
+
+void tst_Platform::spinEditContextMenuHasNoSteps()
+{
+    Window w;
+    QStringList actions;
+    QTimer::singleShot(0, [&actions] {
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        for (QAction *action : popup->actions())
+            actions << action->text();
+        popup->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, w.spin->rect().center(),
+                            w.spin->mapToGlobal(w.spin->rect().center()));
+    QApplication::sendEvent(w.spin, &event);
+    QVERIFY(actions.filter(QStringLiteral("Paste")).size() == 1);
+    QVERIFY2(actions.filter(QStringLiteral("Step")).isEmpty(), qPrintable(actions.join(u',')));
 }
 
 // A wheel notch over a control first gives it the focus, as a click does, so the box's
