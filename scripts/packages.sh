@@ -23,7 +23,8 @@ ensure_packages() {
 
 # What building the program needs.
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
-                qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxkbcommon-dev
+                qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
+                libxkbcommon-dev
                 fonts-dejavu-core fonts-dejavu-extra)
 # What the test suite adds: GoogleTest for the Qt-free libraries, a real X server and the
 # tools that drive and photograph it (the end-to-end script runs on Debian's Python with
