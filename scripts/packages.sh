@@ -27,6 +27,6 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
                 fonts-dejavu-core fonts-dejavu-extra)
 # What the test suite adds: GoogleTest for the Qt-free libraries, a real X server and the
 # tools that drive and photograph it (the end-to-end script runs on Debian's Python with
-# its X library), and the desktop metadata checkers.
+# its X library), the desktop metadata checkers and the licence checker.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xclip
-               python3 python3-xlib appstream desktop-file-utils)
+               python3 python3-xlib appstream desktop-file-utils reuse git)
