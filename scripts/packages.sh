@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Huevane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the scripts: makes sure the Debian packages they need are installed.
 # Usage: ensure_packages pkg...   (installs the missing ones as root, else says how)
 

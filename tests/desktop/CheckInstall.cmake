@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Huevane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a scratch prefix and checks that every desktop file lands where
 # desktops look for it, with each PNG icon in the folder of its own size, and the manual
 # page, copyright and changelog where Debian keeps them.
