@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Linked into both start-up benchmark programs: the event loop ends as soon as a
 // top-level window receives its first paint, so the process lives from its start to the
 // first painted frame of its window, plus its normal shutdown. Nothing else changes: the

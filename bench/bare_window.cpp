@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The start-up baseline: the cheapest window a Qt Widgets program can show, of the main
 // window's size, quitting on its first paint like the program's start-up benchmark.
 

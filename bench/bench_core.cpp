@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Micro-benchmarks of the colour model and of the high-byte box's text reader. Each one
 // runs beside a baseline that produces the same result the plainest way, so the figure
 // that matters is the ratio: the median, over the repetitions, of the function's time

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One slider step end to end, offscreen: a key press and release on the red slider, its
 // handler, and the repaint of whatever the step changed, until the window has nothing
 // left to paint. Measured in steps per second against a bare QSlider of the same size

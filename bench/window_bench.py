@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Huevane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Window-level benchmarks of the built program, run by scripts/bench.
 
 Start-up and peak memory: the program's start-up (huevane_bench_startup: its own main()

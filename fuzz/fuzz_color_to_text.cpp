@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes ColorToText. The first four bytes of the input are the colour value. The text
 // must be the name of the first table row with that value or, when no row has it, "$" and
 // eight upper-case hexadecimal digits that read back as the value.

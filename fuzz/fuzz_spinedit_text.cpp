@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the high-byte box's text reader. Any text must read without a crash, agree with
 // a slow reading built on the C library's strtoll/strtoull, and read back the same value
 // from the number's own decimal and hexadecimal texts.

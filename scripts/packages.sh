@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Huevane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the scripts: makes sure the Debian packages they need are installed.
 # Usage: ensure_packages pkg...   (installs the missing ones as root, else says how)
 
@@ -28,6 +31,6 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
                 fonts-dejavu-core fonts-dejavu-extra)
 # What the test suite adds: GoogleTest for the Qt-free libraries, a real X server and the
 # tools that drive and photograph it (the end-to-end script runs on Debian's Python with
-# its X library), and the desktop metadata checkers.
+# its X library), the desktop metadata checkers and the licence checker.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xclip
-               python3 python3-xlib appstream desktop-file-utils)
+               python3 python3-xlib appstream desktop-file-utils reuse git)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up: the application object, the main window, the event loop. Exit code 0 when
 // the window is closed, 1 when it cannot be built or no display can be opened. The
 // arguments are ignored.

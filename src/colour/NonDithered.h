@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The 20 static colours of a 256-colour display, which it shows without dithering:

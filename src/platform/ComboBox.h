@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A drop-down list with an edit field. OnChange fires when the user picks an item (the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The high-byte box: an editable number box with up and down buttons. It keeps whatever

@@ -1,5 +1,9 @@
+# SPDX-FileCopyrightText: 2026 The Huevane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a scratch prefix and checks that every desktop file lands where
-# desktops look for it, with each PNG icon in the folder of its own size.
+# desktops look for it, with each PNG icon in the folder of its own size, and the manual
+# page, copyright and changelog where Debian keeps them.
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -10,7 +14,10 @@ endif()
 set(expected
     share/applications/${APP_ID}.desktop
     share/metainfo/${APP_ID}.metainfo.xml
-    share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+    share/icons/hicolor/scalable/apps/${APP_ID}.svg
+    share/man/man1/huevane.1.gz
+    share/doc/huevane/copyright
+    share/doc/huevane/changelog.gz)
 if(WITH_PROGRAM)
   list(APPEND expected bin/huevane)
 endif()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The display report against a scripted device: the colour count, the palette test, the
 // report's lines and order of work, and what an error leaves behind.
 

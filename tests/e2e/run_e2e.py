@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Huevane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Drives the built program from outside, the way a user does, in a private X server.
 
 Each case starts its own Xvfb (1024x768x24, no window manager), starts the program on

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The platform's controls and application object, driven as a user drives them.
 
 #include "Application.h"

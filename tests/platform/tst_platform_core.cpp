@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Qt-free platform core: error objects, checked arithmetic, the spin box's text reader,
 // the device interface.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window, driven through its real controls as a user drives it.
 
 #include "Application.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Thousands of random user actions on the real window. After each one the window must
 // agree with a model of what it should show; the model is kept here, written from the
 // window's rules and never calling its handlers.
