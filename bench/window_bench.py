@@ -19,7 +19,7 @@ over a stretch with no input.
 Figures only: nothing here passes or fails on a time.
 
     window_bench.py --startup PATH --bare-label PATH --bare PATH --program PATH
-                    [--installed PATH --installed-share DIR] [--pairs N] [--idle-seconds S]
+                    [--installed PATH --installed-share DIR] [--rounds N] [--idle-seconds S]
 """
 
 import argparse
@@ -196,7 +196,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--installed", help="the start-up program, installed")
     parser.add_argument("--installed-share", help="its installation's share folder")
-    parser.add_argument("--pairs", type=int, default=20, help="rounds of start-up runs")
+    parser.add_argument("--rounds", "--pairs", dest="rounds", type=int, default=20,
+                        help="rounds of start-up runs, each running every program once")
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--settle", type=float, default=1.0,
                         help="seconds between the window showing and the idle measure")
@@ -217,7 +218,7 @@ def main():
                 system = env.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
                 runs.append(("program, installed", args.installed,
                              dict(env, XDG_DATA_DIRS=f"{share}:{system}")))
-            startup(runs, args.pairs, label)
+            startup(runs, args.rounds, label)
         print(f"(medians; a ratio is the median of the per-round ratios; "
               f"Xvfb {SCREEN} on {server.name})\n", flush=True)
         idle(args, server, xcb)
