@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -14,8 +15,11 @@ namespace {
 QIcon ReadIcon(const QStringList &pngFiles)
 {
     QIcon icon;
-    for (const QString &file : pngFiles) {
-        QImageReader reader(file, QByteArrayLiteral("png"));
+    for (const QString &fileName : pngFiles) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QImageReader reader(&file, QByteArrayLiteral("png"));
         // Only the PNG reader: a broken image must not send Qt probing its plugins.
         reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();
