@@ -5,11 +5,15 @@
 """Window-level benchmarks of the built program, run by scripts/bench.
 
 Start-up and peak memory: the program's start-up (huevane_bench_startup: its own main()
-with a hook that ends the event loop on the first paint of the window) against a bare Qt
-window of the same size doing the same (huevane_bench_bare_window). Each run is a fresh
-process, timed wall-clock from spawn to exit; peak resident memory is the child's
-ru_maxrss from wait4. The two alternate, which goes first swapping every pair; each figure
-is the median of the per-pair ratios. Runs on one private Xvfb, then offscreen.
+with a hook that ends the event loop on the first paint of the window), from the build
+tree and installed, against two bare Qt windows of the same size doing the same
+(huevane_bench_bare_label shows one QLabel, huevane_bench_bare_window no text). The
+installed program runs with XDG_DATA_DIRS leading to its installation's share folder, so
+an icon theme lookup would find its icon. Each run is a fresh process, timed wall-clock
+from spawn to exit; its CPU time (user and system, from wait4) moves less than the wall
+clock when other work shares the machine; peak resident memory is the child's ru_maxrss.
+Every round runs each program once, the order rotating and reversing from round to round;
+each ratio is the median of the per-round ratios. Runs on one private Xvfb, then offscreen.
 
 Idle: the real program shown in the same Xvfb, its CPU time (utime + stime from
 /proc/<pid>/stat, in clock ticks) and its wake-ups (context switches of all its threads)
@@ -17,7 +21,8 @@ over a stretch with no input.
 
 Figures only: nothing here passes or fails on a time.
 
-    window_bench.py --startup PATH --bare PATH --program PATH [--pairs N] [--idle-seconds S]
+    window_bench.py --startup PATH --bare-label PATH --bare PATH --program PATH
+                    [--installed PATH --installed-share DIR] [--rounds N] [--idle-seconds S]
 """
 
 import argparse
@@ -79,48 +84,54 @@ class XServer:
 
 
 def run_once(path, env):
-    """Spawns path, waits for it; returns (seconds from spawn to exit, peak RSS in KiB)."""
+    """Spawns path, waits for it; returns (seconds from spawn to exit, peak RSS in KiB,
+    seconds of CPU time, user and system, of all its threads)."""
     start = time.perf_counter()
     pid = os.posix_spawn(path, [path], env)
     _, status, usage = os.wait4(pid, 0)
     elapsed = time.perf_counter() - start
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit(f"window_bench: {path} ended with status {status:#x}")
-    return elapsed, usage.ru_maxrss
+    return elapsed, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
 
 
-def startup(args, label, env):
-    """Alternating runs of the program's start-up and the bare window."""
+def startup(runs, rounds, label):
+    """runs: (name, path, env) with the two baselines first. Every round runs each once."""
     devnull = os.open(os.devnull, os.O_WRONLY)
     saved = os.dup(2)
     os.dup2(devnull, 2)  # Qt's chatter from the children (e.g. "does not support raise()")
+    results = {name: [] for name, _, _ in runs}
     try:
         for _ in range(2):  # warm the file cache and the font cache
-            run_once(args.startup, env)
-            run_once(args.bare, env)
-        pairs = []
-        for i in range(args.pairs):
-            if i % 2 == 0:
-                prog = run_once(args.startup, env)
-                bare = run_once(args.bare, env)
-            else:
-                bare = run_once(args.bare, env)
-                prog = run_once(args.startup, env)
-            pairs.append((prog, bare))
+            for _, path, env in runs:
+                run_once(path, env)
+        for i in range(rounds):
+            k = i % len(runs)
+            order = runs[k:] + runs[:k]
+            if (i // len(runs)) % 2:
+                order.reverse()
+            for name, path, env in order:
+                results[name].append(run_once(path, env))
     finally:
         os.dup2(saved, 2)
         os.close(saved)
         os.close(devnull)
 
-    def row(name, unit, scale, index):
-        prog = statistics.median(p[index] for p, _ in pairs) * scale
-        bare = statistics.median(b[index] for _, b in pairs) * scale
-        ratio = statistics.median(p[index] / b[index] for p, b in pairs)
-        print(f"{name + ', ' + label:<38} {prog:10.1f} {bare:10.1f} {unit:<4} {ratio:6.2f}x "
-              f"{len(pairs):6d}", flush=True)
-
-    row("start-up to first paint", "ms", 1000.0, 0)
-    row("peak resident memory", "MiB", 1 / 1024, 1)
+    (no_text, _, _), (one_label, _, _) = runs[:2]
+    for title, unit, scale, index in (("start-up to first paint", "ms", 1000.0, 0),
+                                      ("CPU time to first paint", "ms", 1000.0, 2),
+                                      ("peak resident memory", "MiB", 1 / 1024, 1)):
+        print(f"{title + ', ' + label:<40} {unit:>8} {'vs label':>9} {'vs no text':>11} "
+              f"{'rounds':>7}", flush=True)
+        for name, _, _ in runs:
+            own = results[name]
+            line = f"  {name:<38} {statistics.median(r[index] for r in own) * scale:8.1f}"
+            if name not in (no_text, one_label):
+                ratios = [statistics.median(o[index] / b[index] for o, b in
+                                            zip(own, results[base]))
+                          for base in (one_label, no_text)]
+                line += f" {ratios[0]:8.2f}x {ratios[1]:10.2f}x {len(own):7d}"
+            print(line, flush=True)
 
 
 def top_windows(x, name):
@@ -183,9 +194,13 @@ def idle(args, server, env):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--startup", required=True)
+    parser.add_argument("--bare-label", required=True)
     parser.add_argument("--bare", required=True)
     parser.add_argument("--program", required=True)
-    parser.add_argument("--pairs", type=int, default=20)
+    parser.add_argument("--installed", help="the start-up program, installed")
+    parser.add_argument("--installed-share", help="its installation's share folder")
+    parser.add_argument("--rounds", "--pairs", dest="rounds", type=int, default=20,
+                        help="rounds of start-up runs, each running every program once")
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--settle", type=float, default=1.0,
                         help="seconds between the window showing and the idle measure")
@@ -197,11 +212,17 @@ def main():
     try:
         xcb = clean_env(DISPLAY=server.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
         offscreen = clean_env(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
-        print(f"{'window, program against bare Qt window':<38} {'program':>10} "
-              f"{'baseline':>10} {'':<4} {'ratio':>7} {'pairs':>6}", flush=True)
-        startup(args, "xcb", xcb)
-        startup(args, "offscreen", offscreen)
-        print(f"(medians; the ratio is the median of the per-pair ratios; "
+        for label, env in (("xcb", xcb), ("offscreen", offscreen)):
+            runs = [("bare window, no text", args.bare, env),
+                    ("bare window, one label", args.bare_label, env),
+                    ("program, build tree", args.startup, env)]
+            if args.installed:
+                share = os.path.abspath(args.installed_share)
+                system = env.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+                runs.append(("program, installed", args.installed,
+                             dict(env, XDG_DATA_DIRS=f"{share}:{system}")))
+            startup(runs, args.rounds, label)
+        print(f"(medians; a ratio is the median of the per-round ratios; "
               f"Xvfb {SCREEN} on {server.name})\n", flush=True)
         idle(args, server, xcb)
     finally:

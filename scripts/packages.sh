@@ -34,3 +34,7 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # its X library), the desktop metadata checkers and the licence checker.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xclip
                python3 python3-xlib appstream desktop-file-utils reuse git)
+# The fuzz targets (scripts/fuzz): clang with libFuzzer and its sanitizer runtimes.
+FUZZ_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev)
+# The benchmarks (scripts/bench): Google Benchmark, and the window benchmarks' X server.
+BENCH_PACKAGES=(libbenchmark-dev xvfb python3 python3-xlib)

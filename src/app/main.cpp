@@ -7,9 +7,9 @@
 
 #include "Application.h"
 #include "FormRGB.h"
+#include "WindowIcon.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -54,10 +54,14 @@ int main(int argc, char **argv)
     gStartingUp = false;
     qInstallMessageHandler(previous);
 
-    // Ties the window to its desktop entry and to the icon installed with it.
+    // Ties the window to its desktop entry, which names the icon the desktop shows for
+    // it. The window's own icon comes from the program's resources after the first frame.
     const QString appId = QStringLiteral("io.github.huevane.Huevane");
     QGuiApplication::setDesktopFileName(appId);
-    QApplication::setWindowIcon(QIcon::fromTheme(appId));
+    QStringList iconFiles;
+    for (const int size : {16, 32, 48, 64, 128})
+        iconFiles << QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(appId);
+    SetWindowIconAfterFirstFrame(iconFiles);
 
     try {
         application.CreateForm(FormRGB);

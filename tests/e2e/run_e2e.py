@@ -164,6 +164,17 @@ class XServer:
         window.send_event(event, event_mask=0)
         self.x.flush()
 
+    def icon_sizes(self, window):
+        """The sizes in the window's _NET_WM_ICON, each with at least one opaque pixel."""
+        prop = window.get_full_property(self.x.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        data, sizes = list(prop.value) if prop else [], []
+        while len(data) >= 2:
+            width, height = data[0], data[1]
+            pixels, data = data[2:2 + width * height], data[2 + width * height:]
+            if len(pixels) == width * height and any(p >> 24 for p in pixels):
+                sizes.append((width, height))
+        return sorted(sizes)
+
     def focused(self):
         focus = self.x.get_input_focus().focus
         return focus.id if hasattr(focus, "id") else focus
@@ -352,6 +363,11 @@ def case_window(binary, out, workdir):
         expect_swatches(program, "the window came up",
                         {"ShapeRed": RED, "ShapeGreen": LIME, "ShapeBlue": BLUE,
                          "ShapeRGB": WHITE}, frames=True)
+        # The window icon arrives after the first frame, every size a window manager uses.
+        icons = [(n, n) for n in (16, 32, 48, 64, 128)]
+        wait_for(f"the window icon in sizes {icons}",
+                 lambda: server.icon_sizes(program.window) == icons)
+        print("ok: the window icon", flush=True)
         server.screenshot(os.path.join(out, "e2e-screen.png"))
         server.screenshot(os.path.join(out, "screenshot.png"),
                           crop=(CLIENT_W, CLIENT_H, WIN_LEFT, WIN_TOP))

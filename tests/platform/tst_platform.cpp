@@ -13,6 +13,7 @@
 #include "Shape.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
+#include "WindowIcon.h"
 
 #include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QSlider>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -183,6 +185,7 @@ private Q_SLOTS:
 
     void comboBoxPickAndTypingFireCodeDoesNot();
     void memoAddsLinesAndTabMovesOn();
+    void windowIconComesAfterTheFirstFrame();
 
     void swatchPaintsWhatTheDisplayMakesOfTheValue_data();
     void swatchPaintsWhatTheDisplayMakesOfTheValue();
@@ -769,6 +772,42 @@ void tst_Platform::memoAddsLinesAndTabMovesOn()
     QTest::keyClick(w.memo, Qt::Key_Tab);
     QVERIFY(!w.memo->hasFocus());
     QCOMPARE(w.memo->Text(), QStringLiteral("first\nsecond  line\n"));
+}
+
+void tst_Platform::windowIconComesAfterTheFirstFrame()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList files;
+    for (const int size : {16, 32}) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        files << dir.filePath(QStringLiteral("%1.png").arg(size));
+        QVERIFY(image.save(files.back(), "PNG"));
+    }
+    // A missing image and one that is no PNG are left out, quietly.
+    files << dir.filePath(QStringLiteral("missing.png"));
+    QFile broken(dir.filePath(QStringLiteral("broken.png")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("GIF89a not a png");
+    broken.close();
+    files << broken.fileName();
+
+    QApplication::setWindowIcon(QIcon());
+    SetWindowIconAfterFirstFrame(files);
+    QWidget window;
+    window.resize(100, 100);
+    QCoreApplication::processEvents();
+    QVERIFY(QApplication::windowIcon().isNull()); // nothing painted yet
+
+    PaintCounter painted(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(painted.count > 0);
+    QTRY_COMPARE(QApplication::windowIcon().availableSizes(),
+                 (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    QCOMPARE(window.windowIcon().availableSizes().size(), 2);
+    QApplication::setWindowIcon(QIcon());
 }
 
 void tst_Platform::swatchPaintsWhatTheDisplayMakesOfTheValue_data()
