@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "FormRGB.h"
+#include "X11Display.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -46,6 +47,12 @@ int main(int argc, char **argv)
 {
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     TApplication application(argc, argv);
+    // Qt cannot paint on a display without a deep enough visual: it would show a black
+    // window and a page of warnings. Say once what is missing, before any window.
+    if (const QString shortfall = X11Display::PaintingShortfall(); !shortfall.isEmpty()) {
+        std::fprintf(stderr, "huevane: %s\n", qPrintable(shortfall));
+        return 1;
+    }
     gStartingUp = false;
     qInstallMessageHandler(previous);
 
