@@ -69,6 +69,13 @@ bool WindowManagerRuns(xcb_connection_t *connection, xcb_window_t root)
     return onSelf && !onSelf->isEmpty() && onSelf->first() == onRoot->first();
 }
 
+bool WindowManagerSupports(xcb_connection_t *connection, xcb_window_t root, const char *name)
+{
+    const auto supported =
+        Cardinals(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return supported && supported->contains(Atom(connection, name));
+}
+
 } // namespace
 
 QString PaintingShortfall()
@@ -104,7 +111,8 @@ std::optional<QMargins> FrameExtents(QWidget *window, int timeoutMs)
 {
     xcb_connection_t *connection = Connection();
     const xcb_screen_t *screen = connection ? DefaultScreen(connection) : nullptr;
-    if (!screen || !WindowManagerRuns(connection, screen->root))
+    if (!screen || !WindowManagerRuns(connection, screen->root) ||
+        !WindowManagerSupports(connection, screen->root, "_NET_REQUEST_FRAME_EXTENTS"))
         return std::nullopt;
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
