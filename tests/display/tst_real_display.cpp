@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QPixelFormat>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void answers_data();
     void answers();
     void summaryLine();
+    void deviceSizeAtEveryScale_data();
+    void deviceSizeAtEveryScale();
     void handleCreatesTheNativeWindow();
     void handleIsObtainedAnewAndCanFail();
     void unknownWindowHasNoDevice();
@@ -103,6 +107,79 @@ void tst_RealDisplay::summaryLine()
                  .arg(pixels.width())
                  .arg(pixels.height()));
     QCOMPARE(QString::fromStdString(lines[12]), QStringLiteral("No:   supports a palette"));
+}
+
+void tst_RealDisplay::deviceSizeAtEveryScale_data()
+{
+    // The screen as the window system describes it: its size in the window system's units,
+    // the Xft.dpi it announces, and the platform's own pixel ratio (a Wayland output's
+    // scale); and what QT_SCALE_FACTOR adds on top.
+    QTest::addColumn<QSize>("screenSize");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("outputScale");
+    QTest::addColumn<QString>("scaleFactor");
+    QTest::addColumn<QSize>("devicePixels");
+
+    const QSize uxga(1600, 1200);
+    for (const int dpi : {96, 120, 144, 168, 192, 288})
+        QTest::addRow("X11, Xft.dpi %d", dpi) << uxga << dpi << 1 << QString() << uxga;
+    QTest::newRow("X11, 1366 x 768 at Xft.dpi 144")
+        << QSize(1366, 768) << 144 << 1 << QString() << QSize(1366, 768);
+    QTest::newRow("X11, 1366 x 768 at Xft.dpi 168")
+        << QSize(1366, 768) << 168 << 1 << QString() << QSize(1366, 768);
+    for (const char *factor : {"1.25", "1.5", "1.75", "3"})
+        QTest::addRow("QT_SCALE_FACTOR %s", factor)
+            << uxga << 96 << 1 << QString::fromLatin1(factor) << uxga;
+    QTest::newRow("QT_SCALE_FACTOR 1.25 on Xft.dpi 144")
+        << uxga << 144 << 1 << QStringLiteral("1.25") << uxga;
+    for (const int scale : {1, 2, 3})
+        QTest::addRow("Wayland output scale %d", scale)
+            << uxga << 96 << scale << QString() << uxga * scale;
+    QTest::newRow("Wayland output scale 2 and QT_SCALE_FACTOR 1.5")
+        << uxga << 96 << 2 << QStringLiteral("1.5") << uxga * 2;
+}
+
+// The report's figures are the screen's device pixels, exact at any scale. Each row runs
+// the report in a program of its own: the scale is fixed when Qt starts.
+void tst_RealDisplay::deviceSizeAtEveryScale()
+{
+    QFETCH(QSize, screenSize);
+    QFETCH(int, dpi);
+    QFETCH(int, outputScale);
+    QFETCH(QString, scaleFactor);
+    QFETCH(QSize, devicePixels);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral(R"({"screens": [{"name": "desk", "x": 0, "y": 0,
+        "width": %1, "height": %2, "logicalDpi": %3, "logicalBaseDpi": 96, "dpr": %4}]})")
+                   .arg(screenSize.width())
+                   .arg(screenSize.height())
+                   .arg(dpi)
+                   .arg(outputScale)
+                   .toUtf8());
+    file.close();
+
+    QProcess report;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + config);
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    if (!scaleFactor.isEmpty())
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
+    report.setProcessEnvironment(environment);
+    report.start(QStringLiteral(REPORT_LINE_PROGRAM), {});
+    QVERIFY(report.waitForFinished(30000));
+    QCOMPARE(report.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(report.exitCode(), 0);
+    const QString line = QString::fromUtf8(report.readAllStandardOutput()).trimmed();
+    QVERIFY2(line.endsWith(QStringLiteral("; Pixels:  %1 x %2")
+                               .arg(devicePixels.width())
+                               .arg(devicePixels.height())),
+             qPrintable(line));
 }
 
 void tst_RealDisplay::handleCreatesTheNativeWindow()
