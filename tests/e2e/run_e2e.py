@@ -6,11 +6,14 @@ it, sends real key presses and clicks with xdotool, photographs the screen with 
 ImageMagick, and checks pixels. Waiting is always polling with a generous deadline: a
 case fails on time only when something never happens.
 
+The desk cases run one set of checks on each desk of DESKS: a bare X server at 96, 144
+and 192 dpi, one under openbox, weston at output scale 1 and 2, and an 8-bit X server the
+program must refuse. Each looks from outside at the window's size and place, the report's
+first line (through the clipboard), every swatch's frame in device pixels, a key on the
+red slider and a click on the high-byte box's up button.
+
     run_e2e.py --binary PATH --out DIR CASE     CASE: window, input, report, no-display,
                                                       desk-NAME (NAME from DESKS)
-
-The desk cases run the same checks on each desk of DESKS (plain X at several dpi, under a
-window manager, Wayland at scale 1 and 2, an 8-bit display the program must refuse).
 
 Exit codes: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 """
