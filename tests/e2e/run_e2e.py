@@ -929,7 +929,16 @@ def case_desk(binary, out, workdir, name):
 
 
 def keep_place_when_minimised(server, window, client):
-    """Minimised and restored by the window manager, the window keeps its place."""
+    """The window manager offers neither maximising nor resizing; minimised and restored,
+    the window keeps its place."""
+    allowed = window.get_full_property(server.x.intern_atom("_NET_WM_ALLOWED_ACTIONS"),
+                                       X.AnyPropertyType)
+    actions = [server.x.get_atom_name(atom) for atom in (allowed.value if allowed else [])]
+    if "_NET_WM_ACTION_MINIMIZE" not in actions or any(
+            action.startswith(("_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"))
+            for action in actions):
+        raise Failure(f"the window manager allows {actions}: expected minimising, and "
+                      "neither maximising nor resizing")
     server.xdotool("windowminimize", "--sync", str(window.id))
     server.xdotool("windowactivate", str(window.id))
     wait_for("the window to come back", lambda: server.top_windows("Huevane"))
