@@ -1,5 +1,7 @@
 #include "GroupBox.h"
 
+#include "PixelGrid.h"
+
 #include <QPainter>
 
 TGroupBox::TGroupBox(QWidget *parent) : QGroupBox(parent)
@@ -12,12 +14,15 @@ void TGroupBox::paintEvent(QPaintEvent * /*event*/)
     QPainter painter(this);
     const QFontMetrics metrics(font());
     const int top = metrics.height() / 2;
-    const QRect frame = rect().adjusted(0, top, -2, -2);
-    // Etched: a shadow line with a light line just inside and below it.
-    painter.setPen(palette().color(QPalette::Light));
-    painter.drawRect(frame.translated(1, 1));
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(frame);
+    {
+        // Etched, in device pixels: a shadow frame with a light frame one line further
+        // right and down, each a line thick, the shadow on top where they cross.
+        TPixelGrid grid(painter);
+        const int line = grid.Line();
+        const QRect area = grid.Snap(rect().adjusted(0, top, 0, 0));
+        grid.Frame(area.adjusted(line, line, 0, 0), line, palette().color(QPalette::Light));
+        grid.Frame(area.adjusted(0, 0, -line, -line), line, palette().color(QPalette::Mid));
+    }
 
     const QString caption = title();
     if (caption.isEmpty())

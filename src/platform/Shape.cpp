@@ -2,6 +2,7 @@
 
 #include "DisplayColors.h"
 #include "DisplayDevices.h"
+#include "PixelGrid.h"
 
 #include <QPainter>
 
@@ -22,8 +23,13 @@ void TShape::SetBrushColor(TColor colour)
 void TShape::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
-    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    painter.setBrush(FillBrush(mBrushColor, IsPaletteScreen(screen())));
-    // A one-pixel pen on the rectangle one pixel smaller fills the whole area exactly.
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    TPixelGrid grid(painter);
+    // In device pixels: the outline as thick as a one-pixel line at this scale on all four
+    // sides, the fill on every pixel inside it.
+    const QRect area = grid.Snap(rect());
+    grid.Frame(area, grid.Line(), Qt::black);
+    QBrush fill = FillBrush(mBrushColor, IsPaletteScreen(screen()));
+    fill.setTransform(fill.transform() * grid.ToDevice()); // a pattern keeps its logical size
+    const int line = grid.Line();
+    painter.fillRect(area.adjusted(line, line, -line, -line), fill);
 }

@@ -4,6 +4,8 @@
 #include "ComboBox.h"
 #include "DisplayColors.h"
 #include "Form.h"
+#include "GroupBox.h"
+#include "Label.h"
 #include "Memo.h"
 #include "Shape.h"
 #include "SpinEdit.h"
@@ -17,8 +19,14 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSlider>
+#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -67,6 +75,66 @@ protected:
     }
 };
 
+// A widget and its children as a screen at 'ratio' device pixels a pixel shows them.
+QImage RenderAt(QWidget &widget, qreal ratio)
+{
+    QImage image(qCeil(widget.width() * ratio), qCeil(widget.height() * ratio),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    widget.render(&image);
+    return image;
+}
+
+// The runs of one colour along a row or a column of device pixels, in order.
+struct Run
+{
+    QRgb colour;
+    int start;
+    int length;
+};
+
+std::vector<Run> Runs(const QImage &image, bool row, int at)
+{
+    std::vector<Run> runs;
+    const int count = row ? image.width() : image.height();
+    for (int i = 0; i < count; ++i) {
+        const QRgb colour = (row ? image.pixel(i, at) : image.pixel(at, i)) & 0xFFFFFF;
+        if (runs.empty() || runs.back().colour != colour)
+            runs.push_back({colour, i, 0});
+        ++runs.back().length;
+    }
+    return runs;
+}
+
+QString Describe(const std::vector<Run> &runs)
+{
+    QStringList parts;
+    for (const Run &run : runs)
+        parts << QStringLiteral("%1@%2x%3")
+                     .arg(run.colour, 6, 16, QLatin1Char('0'))
+                     .arg(run.start)
+                     .arg(run.length);
+    return parts.join(QLatin1Char(' '));
+}
+
+// The runs between the first and the last of one colour, both included.
+std::vector<Run> Between(const std::vector<Run> &runs, QRgb colour)
+{
+    const auto first = std::find_if(runs.begin(), runs.end(),
+                                    [&](const Run &r) { return r.colour == colour; });
+    const auto last = std::find_if(runs.rbegin(), runs.rend(),
+                                   [&](const Run &r) { return r.colour == colour; });
+    if (first == runs.end())
+        return {};
+    return {first, last.base()};
+}
+
+int LineAt(qreal ratio)
+{
+    return std::max(1, static_cast<int>(std::floor(ratio + 0.5)));
+}
+
 } // namespace
 
 class tst_Platform : public QObject
@@ -112,7 +180,19 @@ private Q_SLOTS:
     void swatchOnPaletteDisplay();
     void swatchRepaintsOnlyOnChange();
 
+    void swatchFrameAtEveryScale_data() { ScaleRows(); }
+    void swatchFrameAtEveryScale();
+    void groupBoxFrameAtEveryScale_data() { ScaleRows(); }
+    void groupBoxFrameAtEveryScale();
+    void trackBarTicksAtEveryScale_data() { ScaleRows(); }
+    void trackBarTicksAtEveryScale();
+    void labelBackgroundAtEveryScale_data() { ScaleRows(); }
+    void labelBackgroundAtEveryScale();
+    void trackBarTicksAtOneAreTheStyles();
+
 private:
+    static void ScaleRows();
+
     std::unique_ptr<TApplication> mApplication;
 };
 
@@ -676,6 +756,191 @@ void tst_Platform::swatchRepaintsOnlyOnChange()
     shape->SetBrushColor(0x000000FF);
     QTest::qWait(30);
     QCOMPARE(counter.count, 1);
+}
+
+// The device pixel ratios the controls are drawn at: whole and fractional. Each control sits
+// at a place in its window where its edges fall between device pixels at fractional ratios.
+void tst_Platform::ScaleRows()
+{
+    QTest::addColumn<qreal>("ratio");
+    for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+        QTest::addRow("%g", ratio) << ratio;
+}
+
+// The black frame is round(ratio) device pixels, at least 1, on all four sides; the fill
+// covers the rest with no gap; the outer size is the scaled size within one pixel.
+void tst_Platform::swatchFrameAtEveryScale()
+{
+    QFETCH(qreal, ratio);
+    const int line = LineAt(ratio);
+    QWidget window;
+    window.resize(120, 100);
+    auto *shape = new TShape(&window);
+    shape->setGeometry(17, 11, 70, 70);
+    shape->SetBrushColor(0x000000FF);
+    const QImage image = RenderAt(window, ratio);
+    const QRgb black = 0x000000, red = 0xFF0000;
+
+    const int middle = static_cast<int>((11 + 35) * ratio);
+    const int centre = static_cast<int>((17 + 35) * ratio);
+    QRect outer;
+    for (const bool row : {true, false}) {
+        const std::vector<Run> runs = Between(Runs(image, row, row ? middle : centre), black);
+        QCOMPARE(runs.size(), 3u);
+        QVERIFY2(runs[0].length == line && runs[1].colour == red && runs[2].length == line,
+                 qPrintable(Describe(runs)));
+        const int size = runs[2].start + runs[2].length - runs[0].start;
+        QVERIFY2(std::abs(size - 70 * ratio) <= 1, qPrintable(Describe(runs)));
+        (row ? outer.setLeft(runs[0].start) : outer.setTop(runs[0].start));
+        (row ? outer.setWidth(size) : outer.setHeight(size));
+    }
+    // Just inside the top and bottom edges, and just inside the left and right ones: the
+    // corners are neither doubled nor missing.
+    for (const auto &[row, at] : {std::pair(true, outer.top() + line),
+                                  std::pair(true, outer.bottom() - line),
+                                  std::pair(false, outer.left() + line),
+                                  std::pair(false, outer.right() - line)}) {
+        const std::vector<Run> runs = Between(Runs(image, row, at), black);
+        QVERIFY2(runs.size() == 3 && runs[0].length == line && runs[1].colour == red &&
+                     runs[2].length == line,
+                 qPrintable(Describe(runs)));
+    }
+}
+
+// The etched frame: a shadow line and a light line, each round(ratio) device pixels, on
+// all four sides.
+void tst_Platform::groupBoxFrameAtEveryScale()
+{
+    QFETCH(qreal, ratio);
+    const int line = LineAt(ratio);
+    QWidget window;
+    window.resize(180, 120);
+    auto *box = new TGroupBox(&window);
+    box->setGeometry(7, 5, 150, 90);
+    box->setTitle(QStringLiteral("Red"));
+    const QImage image = RenderAt(window, ratio);
+    const QRgb face = box->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    const QRgb mid = box->palette().color(QPalette::Mid).rgb() & 0xFFFFFF;
+    const QRgb light = box->palette().color(QPalette::Light).rgb() & 0xFFFFFF;
+
+    const int column = static_cast<int>((7 + 120) * ratio); // right of the caption
+    const int row = static_cast<int>((5 + 60) * ratio);
+    for (const auto &[alongRow, at] : {std::pair(true, row), std::pair(false, column)}) {
+        const std::vector<Run> runs = Runs(image, alongRow, at);
+        std::vector<Run> lines;
+        std::copy_if(runs.begin(), runs.end(), std::back_inserter(lines),
+                     [&](const Run &r) { return r.colour != face; });
+        QVERIFY2(lines.size() == 4 && lines[0].colour == mid && lines[1].colour == light &&
+                     lines[2].colour == mid && lines[3].colour == light,
+                 qPrintable(Describe(runs)));
+        for (const Run &r : lines)
+            QVERIFY2(r.length == line, qPrintable(Describe(runs)));
+        // The shadow and the light line touch; the frame ends at the box's scaled edge.
+        QCOMPARE(lines[1].start, lines[0].start + line);
+        QCOMPARE(lines[3].start, lines[2].start + line);
+        const qreal end = ((alongRow ? 7 + 150 : 5 + 90)) * ratio;
+        QVERIFY2(std::abs(lines[3].start + line - end) <= 1, qPrintable(Describe(runs)));
+    }
+}
+
+// Each tick is round(ratio) device pixels wide, the inner ticks all of one length.
+void tst_Platform::trackBarTicksAtEveryScale()
+{
+    QFETCH(qreal, ratio);
+    const int line = LineAt(ratio);
+    QWidget window;
+    window.resize(290, 60);
+    auto *trackBar = new TTrackBar(&window);
+    trackBar->setGeometry(9, 5, 256, 45);
+    trackBar->setMaximum(255);
+    trackBar->setTickInterval(64);
+    const QImage image = RenderAt(window, ratio);
+    const QRgb tick = trackBar->palette().color(QPalette::Window).darker(140).rgb() & 0xFFFFFF;
+
+    // The row with the most ticks crossing it, below the groove.
+    std::vector<Run> best;
+    for (int y = static_cast<int>((5 + 30) * ratio); y < image.height(); ++y) {
+        std::vector<Run> ticks;
+        for (const Run &r : Runs(image, true, y))
+            if (r.colour == tick)
+                ticks.push_back(r);
+        if (ticks.size() > best.size())
+            best = ticks;
+    }
+    QVERIFY2(best.size() == 5, qPrintable(Describe(best))); // 0, 64, 128, 192 and 255
+    std::vector<int> lengths;
+    for (const Run &r : best) {
+        QVERIFY2(r.length == line, qPrintable(Describe(best)));
+        int length = 0;
+        for (const Run &down : Runs(image, false, r.start))
+            if (down.colour == tick && down.start > (5 + 25) * ratio)
+                length = std::max(length, down.length);
+        lengths.push_back(length);
+    }
+    QVERIFY(lengths[1] == lengths[2] && lengths[2] == lengths[3]);
+    QVERIFY(lengths[0] == lengths[4] && lengths[0] > lengths[1]);
+    // Each where the thumb's centre is at its value, scaled, within one pixel.
+    QStyleOptionSlider option;
+    option.initFrom(trackBar);
+    const int length = trackBar->style()->pixelMetric(QStyle::PM_SliderLength, &option, trackBar);
+    const int values[] = {0, 64, 128, 192, 255};
+    for (std::size_t i = 0; i < best.size(); ++i) {
+        const int pos =
+            QStyle::sliderPositionFromValue(0, 255, values[i], 256 - length) + length / 2;
+        const qreal centre = best[i].start + line / 2.0;
+        QVERIFY2(std::abs(centre - (9 + pos + 0.5) * ratio) <= 1, qPrintable(Describe(best)));
+    }
+}
+
+// A label's background covers its scaled area, within one pixel on each edge.
+void tst_Platform::labelBackgroundAtEveryScale()
+{
+    QFETCH(qreal, ratio);
+    QWidget window;
+    window.resize(120, 40);
+    auto *label = new TLabel(&window);
+    label->move(13, 7);
+    label->SetCaption(QStringLiteral("255"));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::yellow);
+    label->setPalette(palette);
+    const QImage image = RenderAt(window, ratio);
+    const QRect area = label->geometry();
+    const QRgb yellow = 0xFFFF00;
+    for (const bool row : {true, false}) {
+        const int at = static_cast<int>((row ? area.top() + 1 : area.left() + 1) * ratio);
+        const std::vector<Run> runs = Between(Runs(image, row, at), yellow);
+        QVERIFY2(!runs.empty(), qPrintable(Describe(Runs(image, row, at))));
+        const qreal start = (row ? area.left() : area.top()) * ratio;
+        const qreal end = (row ? area.right() + 1 : area.bottom() + 1) * ratio;
+        QVERIFY2(std::abs(runs.front().start - start) <= 1 &&
+                     std::abs(runs.back().start + runs.back().length - end) <= 1,
+                 qPrintable(Describe(runs)));
+    }
+}
+
+// At a ratio of 1 the slider looks exactly as the style itself draws it. (The style's
+// first paint of a groove takes the tick colour from the groove's highlight, later ones the
+// outline colour; ours are always the outline colour, so the style's second paint counts.)
+void tst_Platform::trackBarTicksAtOneAreTheStyles()
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QWidget ours;
+    QWidget theirs;
+    for (QWidget *window : {&ours, &theirs})
+        window->resize(290, 60);
+    auto *trackBar = new TTrackBar(&ours);
+    auto *slider = new QSlider(Qt::Horizontal, &theirs);
+    slider->setStyle(fusion.get());
+    slider->setTickPosition(QSlider::TicksBelow);
+    for (QSlider *s : {static_cast<QSlider *>(trackBar), slider}) {
+        s->setGeometry(9, 5, 256, 45);
+        s->setMaximum(255);
+        s->setTickInterval(64);
+        s->setValue(100);
+    }
+    RenderAt(theirs, 1);
+    QCOMPARE(RenderAt(ours, 1), RenderAt(theirs, 1));
 }
 
 QTEST_MAIN(tst_Platform)
