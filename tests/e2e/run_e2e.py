@@ -266,9 +266,14 @@ class Weston:
             self.runtime = tempfile.mkdtemp(prefix="weston-runtime-", dir=workdir)
             os.chmod(self.runtime, 0o700)
             self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
+            # No on-screen keyboard: weston's own would pop up over the window whenever
+            # a text box takes the focus, which no desktop user sees.
+            config = os.path.join(workdir, "weston.ini")
+            with open(config, "w") as f:
+                f.write("[input-method]\npath=\n")
             with open(os.path.join(workdir, "weston.log"), "wb") as log:
                 self.proc = subprocess.Popen(
-                    ["weston", "--backend=x11-backend.so", "--use-pixman", "--debug",
+                    ["weston", f"--config={config}", "--backend=x11-backend.so", "--use-pixman", "--debug",
                      f"--scale={scale}", f"--width={size[0] // scale}",
                      f"--height={size[1] // scale}", "--idle-time=0",
                      f"--socket={self.SOCKET}"],
@@ -906,9 +911,18 @@ def case_desk(binary, out, workdir, name):
         centre_colours(server, origin, scale, (BLACK, BLACK, BLACK, BLACK))
         print("ok: a click on the high-byte box's up button", flush=True)
 
-        # The report's first line names the screen's size in device pixels.
+        # The report's first line names the screen's size in device pixels. The clipboard
+        # is read only once the copy has certainly been made: the keys are seen to select
+        # the text, and a key after the copy is seen to clear the selection. (Reading
+        # the clipboard on Wayland briefly takes the keyboard focus: while a key is still
+        # on its way it would be lost.)
+        memo = (origin[0] + device(MEMO[0], scale), origin[1] + device(MEMO[1], scale),
+                device(MEMO[2] - 24, scale), device(MEMO[3], scale))
         server.xdotool("mousemove", *aim(REPORT_TEXT), "click", "1")
-        program.keys("ctrl+a", "ctrl+c")
+        program.keys("ctrl+a")
+        wait_for("the report to be selected", lambda: selection_pixels(server, memo) > 100)
+        program.keys("ctrl+c", "ctrl+Home")
+        wait_for("the selection to be cleared", lambda: selection_pixels(server, memo) < 10)
         text = wait_for("the report text on the clipboard",
                         lambda: program.check_running() or server.clipboard())
         first = text.split("\n")[0].rstrip("\r")
@@ -922,10 +936,23 @@ def case_desk(binary, out, workdir, name):
         close_on_desk(desk, server, program, window)
         if problems:
             raise Failure("\n  ".join([f"on the {name} desk:"] + problems))
+    except Failure:
+        if program and program.proc.poll() is None:
+            server.screenshot(os.path.join(out, f"e2e-desk-{name}-failed.png"))
+        raise
     finally:
         if program:
             program.stop()
         server.stop()
+
+
+def selection_pixels(server, box):
+    """How many pixels inside the box are coloured (a selection's highlight): the text and
+    the background are shades of grey."""
+    picture = server.screenshot()
+    left, top, width, height = box
+    return sum(1 for y in range(top, top + height, 2) for x in range(left, left + width, 2)
+               if (p := picture.at(x, y)) and max(p) - min(p) > 60)
 
 
 def keep_place_when_minimised(server, window, client):
