@@ -266,11 +266,12 @@ class Weston:
             self.runtime = tempfile.mkdtemp(prefix="weston-runtime-", dir=workdir)
             os.chmod(self.runtime, 0o700)
             self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
-            # No on-screen keyboard: weston's own would pop up over the window whenever
-            # a text box takes the focus, which no desktop user sees.
+            # No on-screen keyboard (weston's own would pop up over the window whenever
+            # a text box takes the focus) and no panel, whose launcher a stray click
+            # would turn into a terminal over the window.
             config = os.path.join(workdir, "weston.ini")
             with open(config, "w") as f:
-                f.write("[input-method]\npath=\n")
+                f.write("[input-method]\npath=\n[shell]\npanel-position=none\n")
             with open(os.path.join(workdir, "weston.log"), "wb") as log:
                 self.proc = subprocess.Popen(
                     ["weston", f"--config={config}", "--backend=x11-backend.so", "--use-pixman", "--debug",
