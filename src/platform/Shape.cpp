@@ -27,9 +27,9 @@ void TShape::paintEvent(QPaintEvent * /*event*/)
     // In device pixels: the outline as thick as a one-pixel line at this scale on all four
     // sides, the fill on every pixel inside it.
     const QRect area = grid.Snap(rect());
-    grid.Frame(area, grid.Line(), Qt::black);
+    const int line = grid.Line();
+    grid.Frame(area, line, Qt::black);
     QBrush fill = FillBrush(mBrushColor, IsPaletteScreen(screen()));
     fill.setTransform(fill.transform() * grid.ToDevice()); // a pattern keeps its logical size
-    const int line = grid.Line();
     painter.fillRect(area.adjusted(line, line, -line, -line), fill);
 }
