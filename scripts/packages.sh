@@ -24,15 +24,19 @@ ensure_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building the program needs.
+# What building and running the program needs (Qt's Wayland platform, so that a Wayland
+# desktop gets a native window rather than one through XWayland).
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
                 qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
-                libxkbcommon-dev
+                libxkbcommon-dev libxcb1-dev qt6-wayland
                 fonts-dejavu-core fonts-dejavu-extra)
 # What the test suite adds: GoogleTest for the Qt-free libraries, a real X server and the
 # tools that drive and photograph it (the end-to-end script runs on Debian's Python with
-# its X library), the desktop metadata checkers and the licence checker.
+# its X library), the other desks it runs on (a window manager, X resources for the
+# screen's dpi, a Wayland compositor and its clipboard tools), the desktop metadata
+# checkers and the licence checker.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xclip
+               openbox x11-xserver-utils weston wl-clipboard
                python3 python3-xlib appstream desktop-file-utils reuse git)
 # The fuzz targets (scripts/fuzz): clang with libFuzzer and its sanitizer runtimes.
 FUZZ_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev)

@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "FormRGB.h"
 #include "WindowIcon.h"
+#include "X11Display.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -51,6 +52,12 @@ int main(int argc, char **argv)
     const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
     // The program takes no command line: the application object hears only its name.
     TApplication application(argc > 0 ? argv[0] : nullptr);
+    // Qt cannot paint on a display without a deep enough visual: it would show a black
+    // window and a page of warnings. Say once what is missing, before any window.
+    if (const QString shortfall = X11Display::PaintingShortfall(); !shortfall.isEmpty()) {
+        std::fprintf(stderr, "huevane: %s\n", qPrintable(shortfall));
+        return 1;
+    }
     gStartingUp = false;
     qInstallMessageHandler(previous);
 

@@ -4,9 +4,11 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "X11Display.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -36,11 +38,29 @@ void TForm::ShowFirstTime()
     if (first) {
         mShown = true;
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            // The outer size includes the window manager's frame, which Qt learns only
+            // once the window is mapped; asked for beforehand, the window goes up in its
+            // place at once instead of jumping there.
+            const std::optional<QMargins> frame = X11Display::FrameExtents(this, 250);
             const QRect area = screen->geometry();
-            const QSize outer = frameGeometry().size();
-            const int left = std::max(0, (area.width() - outer.width()) / 2);
-            const int top = std::max(0, (area.height() - outer.height()) / 2);
-            move(area.topLeft() + QPoint(left, top));
+            if (frame) {
+                // The frame comes in device pixels: centre in device pixels, then place
+                // the client area inside the frame.
+                const qreal ratio = devicePixelRatioF();
+                const QSize outer = (QSizeF(size()) * ratio).toSize().grownBy(*frame);
+                const QSize device = (QSizeF(area.size()) * ratio).toSize();
+                const QPoint client(std::max(0, (device.width() - outer.width()) / 2) +
+                                        frame->left(),
+                                    std::max(0, (device.height() - outer.height()) / 2) +
+                                        frame->top());
+                windowHandle()->setPosition(area.topLeft() +
+                                            (QPointF(client) / ratio).toPoint());
+            } else {
+                const QSize outer = frameGeometry().size();
+                const int left = std::max(0, (area.width() - outer.width()) / 2);
+                const int top = std::max(0, (area.height() - outer.height()) / 2);
+                move(area.topLeft() + QPoint(left, top));
+            }
         }
     }
     show();
