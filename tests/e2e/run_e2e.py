@@ -242,6 +242,10 @@ class XServer:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], check=True, env=clean_env(DISPLAY=self.name))
 
+    def click_at(self, x, y):
+        """A left click at screen position x, y (device pixels)."""
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
     def screenshot(self, png=None, crop=None):
         """The whole screen as rows of RGB bytes; optionally also saved as a PNG."""
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name],
@@ -359,6 +363,34 @@ class Weston:
 
     def xdotool(self, *args):
         self.outer.xdotool(*args)
+
+    def cursor(self):
+        """Where weston shows the pointer's image (device pixels), or None: the cursor
+        view of its scene graph, whose corner lies a hotspot away from the pointer."""
+        for view in self.scene_graph().split("View ")[1:]:
+            if "wl_pointer-cursor" in view.split("\n", 1)[0]:
+                m = re.search(r"position: \((-?\d+), (-?\d+)\)", view)
+                if m:
+                    return int(m.group(1)) * self.scale, int(m.group(2)) * self.scale
+        return None
+
+    def pointer_near(self, x, y, reach=40):
+        at = self.cursor()
+        return at is not None and abs(at[0] - x) <= reach and abs(at[1] - y) <= reach
+
+    def click_at(self, x, y):
+        """A left click at x, y (device pixels), once weston has seen the pointer arrive
+        there. Under load it can miss the first motion of the nested server's pointer
+        and would take the click at its old place; the pointer is moved again, never
+        clicked twice."""
+        def arrived():
+            self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
+            return self.pointer_near(x, y)
+        try:
+            wait_for(f"weston's pointer at {x},{y}", arrived, interval=0.2)
+        except Failure as failure:
+            raise Failure(f"{failure}; its cursor image is at {self.cursor()}")
+        self.xdotool("click", "1")
 
     def screenshot(self, png=None):
         for old in os.listdir(self.shots):
@@ -956,7 +988,7 @@ def case_desk(binary, out, workdir, name):
         problems = frame_problems(picture, origin, scale, (RED, LIME, BLUE, WHITE))
 
         def aim(point):
-            return [str(origin[i] + device(point[i], scale)) for i in (0, 1)]
+            return [origin[i] + device(point[i], scale) for i in (0, 1)]
 
         # Home on the red slider, which has the focus: red 0.
         if not desk.wayland:
@@ -966,7 +998,7 @@ def case_desk(binary, out, workdir, name):
         print("ok: Home on the red slider", flush=True)
         # The high-byte box's up button: high byte 1 paints palette entries, every one
         # of them here black (entry 0 or past the palette).
-        server.xdotool("mousemove", *aim(HIGH_BYTE_UP), "click", "1")
+        server.click_at(*aim(HIGH_BYTE_UP))
         centre_colours(server, origin, scale, (BLACK, BLACK, BLACK, BLACK))
         print("ok: a click on the high-byte box's up button", flush=True)
 
@@ -977,7 +1009,7 @@ def case_desk(binary, out, workdir, name):
         # on its way it would be lost.)
         memo = (origin[0] + device(MEMO[0], scale), origin[1] + device(MEMO[1], scale),
                 device(MEMO[2] - 24, scale), device(MEMO[3], scale))
-        server.xdotool("mousemove", *aim(REPORT_TEXT), "click", "1")
+        server.click_at(*aim(REPORT_TEXT))
         program.keys("ctrl+a")
         wait_for("the report to be selected", lambda: selection_pixels(server, memo) > 100)
         program.keys("ctrl+c", "ctrl+Home")
@@ -1048,8 +1080,7 @@ def close_on_desk(desk, server, program, window):
     if desk.wayland:
         # The close button of the title bar the program draws itself.
         x, y, width, _ = window.position
-        server.xdotool("mousemove", str(device(x + width - 18, desk.scale)),
-                       str(device(y + 14, desk.scale)), "click", "1")
+        server.click_at(device(x + width - 18, desk.scale), device(y + 14, desk.scale))
     elif desk.window_manager:
         program.keys("alt+F4")
     else:
