@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "X11Display.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -78,4 +79,11 @@ void TForm::ShowFirstTime()
 void TForm::DoCreate()
 {
     CallHandler(OnCreate, this);
+}
+
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
 }

@@ -38,6 +38,9 @@ public:
 protected:
     // Runs OnCreate; an error it raises is reported at once and construction goes on.
     void DoCreate();
+    // A request to maximise (a title bar the toolkit draws itself offers the button
+    // whatever the window's hints say) is taken back: the window keeps its size and state.
+    void changeEvent(QEvent *event) override;
 
 private:
     TCanvas mCanvas{this};

@@ -246,6 +246,11 @@ void tst_FormRGB::windowIsFixedSizeAndCentred()
     w.form->hide();
     w.form->ShowFirstTime();
     QCOMPARE(w.form->pos(), QPoint(10, 20));
+    // A maximise request from a title bar that offers the button anyway is taken back.
+    const QSize size = w.form->size();
+    w.form->setWindowState(Qt::WindowMaximized);
+    QCOMPARE(w.form->windowState(), Qt::WindowNoState);
+    QCOMPARE(w.form->size(), size);
 }
 
 void tst_FormRGB::tabCycleBothWays()
