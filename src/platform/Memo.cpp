@@ -4,7 +4,9 @@
 #include "Memo.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -17,9 +19,12 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 
 void TMemoLines::Add(const QString &line)
 {
-    // Appended at the end without moving the user's cursor or view.
-    QTextCursor cursor(mMemo.document());
-    cursor.movePosition(QTextCursor::End);
+    // Appended at the end without moving the user's cursor or view. The cursor starts on
+    // the last line, which is empty after a line break: a cursor moved there from the top
+    // would lay out every line on its way, which the memo does for the lines it shows.
+    QTextCursor cursor(mMemo.document()->lastBlock());
+    if (cursor.block().length() > 1)
+        cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertText(line + u'\n');
 }
 
