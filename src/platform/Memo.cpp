@@ -19,9 +19,9 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 
 void TMemoLines::Add(const QString &line)
 {
-    // Appended at the end without moving the user's cursor or view. The cursor starts on
-    // the last line, which is empty after a line break: a cursor moved there from the top
-    // would lay out every line on its way, which the memo does for the lines it shows.
+    // Appended at the end without moving the user's cursor or view. The cursor is placed
+    // on the last line (empty after a line break) rather than moved to the end from the
+    // top, which laid out lines the memo lays out itself once it shows them.
     QTextCursor cursor(mMemo.document()->lastBlock());
     if (cursor.block().length() > 1)
         cursor.movePosition(QTextCursor::EndOfBlock);
