@@ -5,11 +5,20 @@
 
 #include "Application.h"
 
+#include <QCompleter>
 #include <QLineEdit>
 
 TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
 {
-    setEditable(true);
+    // Made editable by handing it its edit field: setEditable(true) would also build the
+    // list's popup, which can wait until the list is first opened. The edit field comes
+    // with a bare completer, which keeps the combo box from building its own on the list's
+    // model; either goes again at once, since the list completes nothing.
+    auto *edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    edit->setCompleter(new QCompleter(edit));
+    setLineEdit(edit);
+    adjustSize(); // the size setEditable gives it until it is placed
     setInsertPolicy(QComboBox::NoInsert); // typing never adds items
     setCompleter(nullptr);                // nor completes or picks them
     setMaxVisibleItems(8);

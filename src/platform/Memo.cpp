@@ -4,7 +4,9 @@
 #include "Memo.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 {
@@ -17,9 +19,12 @@ TMemo::TMemo(QWidget *parent) : QPlainTextEdit(parent)
 
 void TMemoLines::Add(const QString &line)
 {
-    // Appended at the end without moving the user's cursor or view.
-    QTextCursor cursor(mMemo.document());
-    cursor.movePosition(QTextCursor::End);
+    // Appended at the end without moving the user's cursor or view. The cursor is placed
+    // on the last line (empty after a line break) rather than moved to the end from the
+    // top, which laid out lines the memo lays out itself once it shows them.
+    QTextCursor cursor(mMemo.document()->lastBlock());
+    if (cursor.block().length() > 1)
+        cursor.movePosition(QTextCursor::EndOfBlock);
     cursor.insertText(line + u'\n');
 }
 

@@ -29,6 +29,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -772,6 +773,13 @@ void tst_Platform::memoAddsLinesAndTabMovesOn()
     QTest::keyClick(w.memo, Qt::Key_Tab);
     QVERIFY(!w.memo->hasFocus());
     QCOMPARE(w.memo->Text(), QStringLiteral("first\nsecond  line\n"));
+    // Text typed after the last line break: the next line goes on after it, at the end.
+    QTextCursor typing = w.memo->textCursor();
+    typing.movePosition(QTextCursor::End);
+    typing.insertText(QStringLiteral("typed "));
+    w.memo->Lines()->Add(QStringLiteral("third"));
+    QCOMPARE(w.memo->Text(), QStringLiteral("first\nsecond  line\ntyped third\n"));
+    QCOMPARE(w.memo->Lines()->Count(), 3);
 }
 
 void tst_Platform::windowIconComesAfterTheFirstFrame()
