@@ -502,6 +502,10 @@ class Program:
 
     def close(self):
         self.server.close_politely(self.window)
+        self.expect_exit_zero()
+
+    def expect_exit_zero(self):
+        """Waits for the program to end after its window was closed: exit code 0."""
         try:
             rc = self.proc.wait(DEADLINE)
         except subprocess.TimeoutExpired:
@@ -1085,14 +1089,7 @@ def close_on_desk(desk, server, program, window):
         program.keys("alt+F4")
     else:
         server.close_politely(window)
-    try:
-        rc = program.proc.wait(DEADLINE)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the program was still running {DEADLINE:.0f} s after it was "
-                      "closed")
-    if rc != 0:
-        raise Failure(f"closing the window: expected exit code 0, got {describe_exit(rc)}; "
-                      f"stderr: {program.stderr_text()!r}")
+    program.expect_exit_zero()
     print("ok: closed with exit code 0", flush=True)
 
 
