@@ -28,18 +28,6 @@ constexpr std::int32_t DrawingCaps =
 // fill (QPainter has none), device-held bitmaps (pixmaps are kept in our memory), and the
 // four capabilities that describe driver internals Qt does not have.
 
-// The screen's size in device pixels, exactly. Qt's own screen geometry is in logical
-// pixels, rounded from the window system's figure, so it cannot be scaled back. The
-// platform screen holds the window system's figure: device pixels on X11, whatever Xft.dpi
-// or QT_SCALE_FACTOR says; on Wayland the compositor's units, which the output's
-// whole-number scale (the platform's own pixel ratio) turns into device pixels.
-QSize DevicePixels(const QScreen &screen)
-{
-    if (const QPlatformScreen *platform = screen.handle())
-        return platform->geometry().size() * platform->devicePixelRatio();
-    return {};
-}
-
 class TScreenDevice final : public TDeviceContext
 {
 public:
@@ -110,6 +98,18 @@ private:
 };
 
 } // namespace
+
+// Qt's own screen geometry is in logical pixels, rounded from the window system's figure,
+// so it cannot be scaled back. The platform screen holds the window system's figure:
+// device pixels on X11, whatever Xft.dpi or QT_SCALE_FACTOR says; on Wayland the
+// compositor's units, which the output's whole-number scale (the platform's own pixel
+// ratio) turns into device pixels.
+QSize DevicePixels(const QScreen &screen)
+{
+    if (const QPlatformScreen *platform = screen.handle())
+        return platform->geometry().size() * platform->devicePixelRatio();
+    return {};
+}
 
 bool IsPaletteScreen(const QScreen *screen)
 {

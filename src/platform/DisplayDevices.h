@@ -23,7 +23,13 @@
 
 #include "DeviceContext.h"
 
+#include <QSize>
+
 class QScreen;
+
+// The screen's size in device pixels, exactly, at any scale; empty without a platform
+// screen.
+QSize DevicePixels(const QScreen &screen);
 
 // Whether a screen works through a palette: a depth of 1 to 8 bits. A depth of 0 means
 // Qt does not know it, which is no palette display.

@@ -4,6 +4,7 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "DisplayDevices.h"
 #include "X11Display.h"
 
 #include <QEvent>
@@ -49,7 +50,7 @@ void TForm::ShowFirstTime()
                 // the client area inside the frame.
                 const qreal ratio = devicePixelRatioF();
                 const QSize outer = (QSizeF(size()) * ratio).toSize().grownBy(*frame);
-                const QSize device = (QSizeF(area.size()) * ratio).toSize();
+                const QSize device = DevicePixels(*screen);
                 const QPoint client(std::max(0, (device.width() - outer.width()) / 2) +
                                         frame->left(),
                                     std::max(0, (device.height() - outer.height()) / 2) +
