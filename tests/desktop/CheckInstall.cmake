@@ -4,12 +4,7 @@
 # Installs the build into a scratch prefix and checks that every desktop file lands where
 # desktops look for it, with each PNG icon in the folder of its own size, and the manual
 # page, copyright and changelog where Debian keeps them.
-file(REMOVE_RECURSE "${STAGE}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
-                RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${result}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/InstallToStage.cmake)
 
 set(expected
     share/applications/${APP_ID}.desktop

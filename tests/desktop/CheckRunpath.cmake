@@ -48,12 +48,7 @@ if(found)
   endforeach()
 endif()
 
-file(REMOVE_RECURSE "${STAGE}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}"
-                RESULT_VARIABLE result OUTPUT_QUIET)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed: ${result}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/InstallToStage.cmake)
 search_path("${STAGE}/bin/huevane" path found)
 if(found)
   message(SEND_ERROR "the installed program has a library search path: \"${path}\"")
