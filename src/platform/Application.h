@@ -14,8 +14,8 @@
 #include <QString>
 
 #include <memory>
-#include <string>
 #include <new>
+#include <string>
 
 class QApplication;
 class QWidget;

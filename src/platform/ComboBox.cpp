@@ -18,7 +18,7 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
     edit->setPalette(palette());
     edit->setCompleter(new QCompleter(edit));
     setLineEdit(edit);
-    adjustSize(); // the size setEditable gives it until it is placed
+    adjustSize();                         // the size setEditable gives it until it is placed
     setInsertPolicy(QComboBox::NoInsert); // typing never adds items
     setCompleter(nullptr);                // nor completes or picks them
     setMaxVisibleItems(8);

@@ -51,12 +51,10 @@ void TForm::ShowFirstTime()
                 const qreal ratio = devicePixelRatioF();
                 const QSize outer = (QSizeF(size()) * ratio).toSize().grownBy(*frame);
                 const QSize device = DevicePixels(*screen);
-                const QPoint client(std::max(0, (device.width() - outer.width()) / 2) +
-                                        frame->left(),
-                                    std::max(0, (device.height() - outer.height()) / 2) +
-                                        frame->top());
-                windowHandle()->setPosition(area.topLeft() +
-                                            (QPointF(client) / ratio).toPoint());
+                const QPoint client(
+                    std::max(0, (device.width() - outer.width()) / 2) + frame->left(),
+                    std::max(0, (device.height() - outer.height()) / 2) + frame->top());
+                windowHandle()->setPosition(area.topLeft() + (QPointF(client) / ratio).toPoint());
             } else {
                 const QSize outer = frameGeometry().size();
                 const int left = std::max(0, (area.width() - outer.width()) / 2);

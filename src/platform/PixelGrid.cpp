@@ -16,7 +16,8 @@ int Nearest(qreal value)
 } // namespace
 
 TPixelGrid::TPixelGrid(QPainter &painter)
-    : mPainter(painter), mToDevice(painter.deviceTransform()),
+    : mPainter(painter),
+      mToDevice(painter.deviceTransform()),
       // The scale from the control's pixels to the device's: the device pixel ratio, also
       // when the control is rendered into an image of another ratio.
       mLine(std::max(1, Nearest(std::abs(mToDevice.m11()))))

@@ -58,7 +58,12 @@ bool IsEditingShortcut(const QKeyEvent *event)
 // How the focus reached or left the box: from or to another control of the window by the
 // keyboard (Tab, a shortcut, or code) or by the mouse (a click, a wheel notch), or along
 // with the window or a menu, which is no move between controls at all.
-enum class TFocusMove { Keyboard, Mouse, WithWindow };
+enum class TFocusMove
+{
+    Keyboard,
+    Mouse,
+    WithWindow
+};
 
 TFocusMove FocusMoveOf(const QFocusEvent *event)
 {
@@ -141,8 +146,7 @@ bool TSpinEdit::AcceptsTyped(const QString &text) const
         const bool digit = c >= u'0' && c <= u'9';
         // Backspace, Delete and the clipboard shortcuts come as control characters. Format
         // and private-use characters are no control characters, whatever they look like.
-        const bool control =
-            c.category() == QChar::Other_Control && c != u'\r' && c != u'\n';
+        const bool control = c.category() == QChar::Other_Control && c != u'\r' && c != u'\n';
         if (!digit && !control && c != u'+' && c != u'-' && !decimalPoint.contains(c))
             return false;
     }

@@ -80,8 +80,7 @@ public:
 private:
     // Where the style puts them: one at every interval from the minimum and one at the
     // maximum, centred under the thumb at that value; an end tick a pixel longer.
-    void DrawTicks(const QStyleOptionSlider &slider, QPainter &painter,
-                   const QWidget *widget) const
+    void DrawTicks(const QStyleOptionSlider &slider, QPainter &painter, const QWidget *widget) const
     {
         const bool horizontal = slider.orientation == Qt::Horizontal;
         const int tickSize = pixelMetric(PM_SliderTickmarkOffset, &slider, widget);
@@ -109,15 +108,14 @@ private:
         const auto tick = [&](int pos, int from, int to) { // logical, both ends inside
             if (horizontal) {
                 const QRect rows = grid.Snap(QRectF(r.x() + pos, r.y() + from, 1, to - from + 1));
-                painter.fillRect(QRect(grid.SnapLineX(r.x() + pos), rows.top(), line,
-                                       rows.height()),
-                                 colour);
+                painter.fillRect(
+                    QRect(grid.SnapLineX(r.x() + pos), rows.top(), line, rows.height()), colour);
             } else {
                 const QRect columns =
                     grid.Snap(QRectF(r.x() + from, r.y() + pos, to - from + 1, 1));
-                painter.fillRect(QRect(columns.left(), grid.SnapLineY(r.y() + pos),
-                                       columns.width(), line),
-                                 colour);
+                painter.fillRect(
+                    QRect(columns.left(), grid.SnapLineY(r.y() + pos), columns.width(), line),
+                    colour);
             }
         };
         const int extent = horizontal ? r.height() : r.width();

@@ -48,7 +48,11 @@ private:
     // What the user is doing with the slider. A key press and a wheel notch begin and end
     // within their own events; a mouse action lasts from a press to the release of the
     // last button, unless an error ends it first (CancelDrag).
-    enum class TInput { Idle, MouseAction };
+    enum class TInput
+    {
+        Idle,
+        MouseAction
+    };
 
     void FireChange();
     // Runs the slider's own handling of one event; a scroll step made in it runs the

@@ -35,9 +35,9 @@ class IconAfterFirstFrame : public QObject
 {
 public:
     IconAfterFirstFrame(const QStringList &pngFiles, QObject *parent)
-        : QObject(parent), mFiles(pngFiles)
-    {
-    }
+        : QObject(parent),
+          mFiles(pngFiles)
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -130,10 +130,10 @@ QString Describe(const std::vector<Run> &runs)
 // The runs between the first and the last of one colour, both included.
 std::vector<Run> Between(const std::vector<Run> &runs, QRgb colour)
 {
-    const auto first = std::find_if(runs.begin(), runs.end(),
-                                    [&](const Run &r) { return r.colour == colour; });
-    const auto last = std::find_if(runs.rbegin(), runs.rend(),
-                                   [&](const Run &r) { return r.colour == colour; });
+    const auto first =
+        std::find_if(runs.begin(), runs.end(), [&](const Run &r) { return r.colour == colour; });
+    const auto last =
+        std::find_if(runs.rbegin(), runs.rend(), [&](const Run &r) { return r.colour == colour; });
     if (first == runs.end())
         return {};
     return {first, last.base()};
@@ -476,8 +476,8 @@ void tst_Platform::spinEditTypingFilter_data()
     QTest::newRow("alt+letter is refused") << "1a" << alt << "1" << 1;
     QTest::newRow("ctrl+alt+letter is refused") << "1a" << ctrlAlt << "1" << 1;
     QTest::newRow("ctrl+alt+letter as X sends it is refused") << "1\u0001" << ctrlAlt << "1" << 1;
-    QTest::newRow("altgr letter is refused") << "1\u00E6" << int(Qt::GroupSwitchModifier) << "1"
-                                             << 1;
+    QTest::newRow("altgr letter is refused")
+        << "1\u00E6" << int(Qt::GroupSwitchModifier) << "1" << 1;
     QTest::newRow("alt+digit types the digit") << "12" << alt << "12" << 0;
 }
 
@@ -540,8 +540,8 @@ void tst_Platform::spinEditStepsClamp_data()
     QTest::newRow("junk down") << "abc" << int(Qt::Key_Down) << "0" << 1;
     QTest::newRow("-7 down clamps") << "-7" << int(Qt::Key_Down) << "0" << 1;
     QTest::newRow("max int up") << "2147483647" << int(Qt::Key_Up) << "2" << 1;
-    QTest::newRow("ctrl+up steps by one") << "0" << (Qt::CTRL | Qt::Key_Up).toCombined() << "1"
-                                          << 1;
+    QTest::newRow("ctrl+up steps by one")
+        << "0" << (Qt::CTRL | Qt::Key_Up).toCombined() << "1" << 1;
     QTest::newRow("page up does nothing") << "0" << int(Qt::Key_PageUp) << "0" << 0;
     QTest::newRow("page down does nothing") << "2" << int(Qt::Key_PageDown) << "2" << 0;
     QTest::newRow("page up leaves 128") << "128" << int(Qt::Key_PageUp) << "128" << 0;
@@ -939,10 +939,9 @@ void tst_Platform::swatchFrameAtEveryScale()
     }
     // Just inside the top and bottom edges, and just inside the left and right ones: the
     // corners are neither doubled nor missing.
-    for (const auto &[row, at] : {std::pair(true, outer.top() + line),
-                                  std::pair(true, outer.bottom() - line),
-                                  std::pair(false, outer.left() + line),
-                                  std::pair(false, outer.right() - line)}) {
+    for (const auto &[row, at] :
+         {std::pair(true, outer.top() + line), std::pair(true, outer.bottom() - line),
+          std::pair(false, outer.left() + line), std::pair(false, outer.right() - line)}) {
         const std::vector<Run> runs = Between(Runs(image, row, at), black);
         QVERIFY2(runs.size() == 3 && runs[0].length == line && runs[1].colour == red &&
                      runs[2].length == line,

@@ -7,7 +7,9 @@
 
 TScriptedDevices::TDevice::TDevice(std::vector<std::string> &journal, std::string name,
                                    TAnswers answers)
-    : mJournal(journal), mName(std::move(name)), mAnswers(std::move(answers))
+    : mJournal(journal),
+      mName(std::move(name)),
+      mAnswers(std::move(answers))
 {}
 
 std::int32_t TScriptedDevices::TDevice::Caps(int index) const
@@ -19,7 +21,8 @@ std::int32_t TScriptedDevices::TDevice::Caps(int index) const
 
 TScriptedDevices::TScriptedDevices(TAnswers screen, TAnswers window)
     : mScreen(mJournal, "screen", std::move(screen)),
-      mWindow(mJournal, "window", std::move(window)), mPrevious(InstallDeviceSource(this))
+      mWindow(mJournal, "window", std::move(window)),
+      mPrevious(InstallDeviceSource(this))
 {}
 
 TScriptedDevices::~TScriptedDevices()

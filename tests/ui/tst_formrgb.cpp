@@ -689,7 +689,8 @@ void tst_FormRGB::wheelWithAFailingHighByte()
     QCOMPARE(w.colour(f->ShapeGreen), 0x02000000u | quint32(green) << 8);
     QCOMPARE(w.colour(f->ShapeBlue), 0x02000000u | quint32(blue) << 16);
     QCOMPARE(w.name(), name);
-    QCOMPARE(w.name(), QString::fromStdString(ColorToText(static_cast<TColor>(w.colour(f->ShapeRGB)))));
+    QCOMPARE(w.name(),
+             QString::fromStdString(ColorToText(static_cast<TColor>(w.colour(f->ShapeRGB)))));
     QCOMPARE(f->ComboBoxNonDither->ItemIndex(), overList ? 0 : -1);
 }
 
