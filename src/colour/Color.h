@@ -3,13 +3,12 @@
 
 #pragma once
 
-// A colour value: red in the lowest byte, then green, then blue, and on top the high
-// byte that tells the display how to read the value (0 explicit RGB, 1 palette index,
-// 2 palette-relative RGB; negative values name a system colour).
+// Composing a colour value from its channels and high byte, and reading the channels
+// back. TColor.h says how a value is laid out.
+
+#include "TColor.h"
 
 #include <cstdint>
-
-using TColor = std::int32_t;
 
 // Composes red + 256 * green + 65536 * blue with the lowest 8 bits of highByte on top.
 // Raises ERangeError when a channel lies outside 0..255 or when bit 7 of highByte is set

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Huevane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The Qt-free platform core: error objects, checked arithmetic, the spin box's text reader,
-// the device interface.
+// The Qt-free core: error objects, checked arithmetic, the spin box's text reader, the
+// device interface.
 
 #include "CheckedMath.h"
 #include "DeviceContext.h"
