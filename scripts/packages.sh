@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# The package lists below are read by the scripts that source this file.
+# shellcheck disable=SC2034
 # SPDX-FileCopyrightText: 2026 The Huevane developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
@@ -38,6 +41,9 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xclip
                openbox x11-xserver-utils weston wl-clipboard
                python3 python3-xlib appstream desktop-file-utils reuse git)
+# The gates scripts/test runs before building: the C++ code's formatting, the shell
+# scripts and the Python scripts, each checked by Debian's own tool.
+LINT_PACKAGES=(clang-format shellcheck pyflakes3 git)
 # The fuzz targets (scripts/fuzz): clang with libFuzzer and its sanitizer runtimes.
 FUZZ_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev)
 # The benchmarks (scripts/bench): Google Benchmark, and the window benchmarks' X server.
