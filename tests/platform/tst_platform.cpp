@@ -69,6 +69,22 @@ struct Window
 };
 
 // Counts paint events of one widget.
+// Counts the timer events a widget receives: a spin box's auto-repeat comes as these.
+class TimerCounter : public QObject
+{
+public:
+    explicit TimerCounter(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Timer)
+            ++count;
+        return false;
+    }
+};
+
 class PaintCounter : public QObject
 {
 public:
@@ -261,7 +277,7 @@ void tst_Platform::abortIsSilent()
     bool after = false;
     CallHandler([](QObject *) { throw EAbort(); }, nullptr);
     CallHandler([&](QObject *) { after = true; }, nullptr);
-    QTest::qWait(20);
+    // The box is modal and would have come and gone within CallHandler.
     QVERIFY(watcher.boxes().isEmpty());
     QVERIFY(after);
 }
@@ -575,9 +591,12 @@ void tst_Platform::spinEditUpButtonAndHoldRepeats()
     QTest::mouseClick(w.spin, Qt::LeftButton, {}, up);
     QCOMPARE(seen, QStringList{"1"});
     // Held down, the button steps again on its own and stops at the maximum.
+    TimerCounter repeats(w.spin);
     QTest::mousePress(w.spin, Qt::LeftButton, {}, up);
     QTRY_COMPARE_WITH_TIMEOUT(w.spin->Text(), QStringLiteral("2"), 5000);
-    QTest::qWait(250);
+    // Still held at the maximum: a few more repeats come and change nothing.
+    const int atMaximum = repeats.count;
+    QTRY_VERIFY_WITH_TIMEOUT(repeats.count >= atMaximum + 3, 5000);
     QTest::mouseRelease(w.spin, Qt::LeftButton, {}, up);
     QCOMPARE(seen, (QStringList{"1", "2"}));
     const QPoint down = SpinButtonRect(w.spin, QStyle::SC_SpinBoxDown).center();
@@ -887,17 +906,27 @@ void tst_Platform::swatchRepaintsOnlyOnChange()
     QWidget top;
     auto *shape = new TShape(&top);
     shape->resize(70, 70);
+    // A window repaints all its pending widgets in one pass: once this one has repainted,
+    // a repaint the swatch had asked for would have come too.
+    auto *marker = new QWidget(&top);
+    marker->setGeometry(80, 0, 10, 10);
+    PaintCounter markerPaints(marker);
+    const auto repaintPassed = [&] {
+        const int before = markerPaints.count;
+        marker->update();
+        return QTest::qWaitFor([&] { return markerPaints.count > before; });
+    };
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
-    QTest::qWait(20);
+    QVERIFY(repaintPassed());
     PaintCounter counter(shape);
     shape->SetBrushColor(0x00FFFFFF); // the default it already holds
-    QTest::qWait(30);
+    QVERIFY(repaintPassed());
     QCOMPARE(counter.count, 0);
     shape->SetBrushColor(0x000000FF);
     QTRY_COMPARE(counter.count, 1);
     shape->SetBrushColor(0x000000FF);
-    QTest::qWait(30);
+    QVERIFY(repaintPassed());
     QCOMPARE(counter.count, 1);
 }
 
