@@ -100,6 +100,8 @@ QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, in
             combo->addItem(QString::fromLatin1(row.ItemText.data(),
                                                static_cast<qsizetype>(row.ItemText.size())));
         combo->SetItemIndex(-1);
+        if (c.VisibleRows > 0)
+            combo->setMaxVisibleItems(c.VisibleRows);
         break;
     }
     case ControlKind::Memo:
