@@ -63,6 +63,14 @@ private:
     void BindFields();
     void BindEvents();
 
+    enum class TChannel
+    {
+        Red,
+        Green,
+        Blue
+    };
+    void UpdateChannel(TChannel channel, const TTrackBar *trackBar, TLabel *valueLabel,
+                       TShape *shape);
     void UpdateRed();
     void UpdateGreen();
     void UpdateBlue();
