@@ -4,7 +4,7 @@
 #pragma once
 
 // The main window's layout as data: every control in stored (creation) order with its
-// position, size and settings, for a 96-dpi screen whose window font's "0" is 13 pixels
+// position, size and settings, for a 96-dpi screen whose window font has lines 13 pixels
 // high. The window is built from this table and nothing else.
 
 #include "TColor.h"
@@ -43,7 +43,7 @@ struct FormLayout
     const char *Caption;
     int ClientWidth, ClientHeight;
     int FontHeight;
-    int TextHeight; // the "0" height the layout was made for
+    int TextHeight; // the window font's line height the layout was made for
 };
 
 extern const FormLayout FormRGBWindow;
