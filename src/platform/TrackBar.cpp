@@ -57,10 +57,10 @@ public:
     }
     using QProxyStyle::polish;
 
-    // The ticks below a horizontal slider, the only ones the program's sliders have, on
-    // whole device pixels: the style draws them with a one-pixel pen in logical pixels,
-    // which at a fractional scale comes out one or two device pixels wide. Other ticks are
-    // left to the style.
+    // The ticks below a horizontal slider, as TTrackBar is made, on whole device pixels: the
+    // style draws them with a one-pixel pen in logical pixels, which at a fractional scale
+    // comes out one or two device pixels wide. Other ticks (above, or on a vertical slider)
+    // are left to the style.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget) const override
     {
@@ -80,10 +80,10 @@ public:
 
 private:
     // One tick at every interval from the minimum and one at the maximum, each under the
-    // thumb's centre at that value, in the style's outline colour; on the program's sliders
-    // (0 to 255, every 64) these are the style's own ticks. A tick runs from tickSize rows
-    // above the slider's bottom row down to two rows above it; the two end ticks reach one
-    // row further.
+    // thumb's centre at that value, in the style's outline colour. (The style itself draws
+    // the one at the maximum only when the interval divides the range or the range plus
+    // one, as 64 does for 0 to 255.) A tick runs from tickSize rows above the slider's
+    // bottom row down to two rows above it; the two end ticks reach one row further.
     void DrawTicksBelow(const QStyleOptionSlider &slider, QPainter &painter,
                         const QWidget *widget) const
     {
