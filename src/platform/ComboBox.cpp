@@ -21,8 +21,7 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
     adjustSize();                         // the size setEditable gives it until it is placed
     setInsertPolicy(QComboBox::NoInsert); // typing never adds items
     setCompleter(nullptr);                // nor completes or picks them
-    setMaxVisibleItems(8);
-    setFocusPolicy(Qt::WheelFocus); // the wheel takes the focus first, as a click does
+    setFocusPolicy(Qt::WheelFocus);       // the wheel takes the focus first, as a click does
     // Leaving the edit field must not pick the item whose text was typed: only the list
     // changes the selection.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);

@@ -10,5 +10,6 @@
 // and its labels fit the widths the layout leaves them.
 QFont LayoutFont(int pixelHeight, bool bold = false);
 
-// The height of the digit "0" in the font, the measure the layout scales by.
+// The font's line height in pixels, the measure a layout scales by: a layout made for
+// lines h pixels high is scaled by TextHeightOf(font) / h.
 int TextHeightOf(const QFont &font);

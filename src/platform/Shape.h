@@ -3,7 +3,7 @@
 
 #pragma once
 
-// A swatch: a rectangle over its whole area with a one-pixel solid black outline (as many
+// A shape: a rectangle over its whole area with a one-pixel solid black outline (as many
 // device pixels as one pixel is at the display's scale, the same on all four sides), filled
 // solid with its brush colour as the display reads it (DisplayColors.h).
 

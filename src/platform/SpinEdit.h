@@ -3,10 +3,10 @@
 
 #pragma once
 
-// The high-byte box: an editable number box with up and down buttons. It keeps whatever
-// text it is given and reads it afresh each time Value is asked (SpinEditText.h), never
-// clamping; only leaving the box for another control rewrites an out-of-range number
-// clamped. OnChange fires exactly once for every change of the text, whatever causes it.
+// An editable number box with up and down buttons. It keeps whatever text it is given and
+// reads it afresh each time Value is asked (SpinEditText.h), never clamping; only leaving
+// the box for another control rewrites an out-of-range number clamped. OnChange fires
+// exactly once for every change of the text, whatever causes it.
 //
 // Typing takes "+", "-", the digits, the locale's decimal separator and control characters
 // other than Enter, whatever modifier is held; anything else beeps. Only the buttons, the

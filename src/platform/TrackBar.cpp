@@ -13,9 +13,6 @@
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
 
-#include <algorithm>
-#include <limits>
-
 namespace {
 
 bool IsScrollKey(int key)
@@ -60,83 +57,54 @@ public:
     }
     using QProxyStyle::polish;
 
-    // The ticks on whole device pixels: the style draws them with a one-pixel pen in
-    // logical pixels, which at a fractional scale comes out one or two pixels wide.
+    // The ticks below a horizontal slider, as TTrackBar is made, on whole device pixels: the
+    // style draws them with a one-pixel pen in logical pixels, which at a fractional scale
+    // comes out one or two device pixels wide. Other ticks (above, or on a vertical slider)
+    // are left to the style.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget) const override
     {
         const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
-        if (control != CC_Slider || !slider || !(slider->subControls & SC_SliderTickmarks)) {
+        if (control != CC_Slider || !slider || !(slider->subControls & SC_SliderTickmarks) ||
+            slider->orientation != Qt::Horizontal || slider->tickPosition != QSlider::TicksBelow ||
+            slider->tickInterval <= 0) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
         QStyleOptionSlider rest(*slider);
         rest.subControls &= ~SC_SliderTickmarks;
         QProxyStyle::drawComplexControl(control, &rest, painter, widget);
-        DrawTicks(*slider, *painter, widget);
+        DrawTicksBelow(*slider, *painter, widget);
     }
     using QProxyStyle::drawComplexControl;
 
 private:
-    // Where the style puts them: one at every interval from the minimum and one at the
-    // maximum, centred under the thumb at that value; an end tick a pixel longer.
-    void DrawTicks(const QStyleOptionSlider &slider, QPainter &painter, const QWidget *widget) const
+    // One tick at every interval from the minimum and one at the maximum, each under the
+    // thumb's centre at that value, in the style's outline colour. (The style itself draws
+    // the one at the maximum only when the interval divides the range or the range plus
+    // one, as 64 does for 0 to 255.) A tick runs from tickSize rows above the slider's
+    // bottom row down to two rows above it; the two end ticks reach one row further.
+    void DrawTicksBelow(const QStyleOptionSlider &slider, QPainter &painter,
+                        const QWidget *widget) const
     {
-        const bool horizontal = slider.orientation == Qt::Horizontal;
         const int tickSize = pixelMetric(PM_SliderTickmarkOffset, &slider, widget);
-        const int available = pixelMetric(PM_SliderSpaceAvailable, &slider, widget);
-        const int length = pixelMetric(PM_SliderLength, &slider, widget);
-        int interval = slider.tickInterval;
-        if (interval <= 0) {
-            interval = slider.singleStep;
-            if (sliderPositionFromValue(slider.minimum, slider.maximum, interval, available) -
-                    sliderPositionFromValue(slider.minimum, slider.maximum, 0, available) <
-                3)
-                interval = slider.pageStep;
-        }
-        if (interval <= 0)
-            interval = 1;
-        // The style's outline colour.
-        const QColor colour = slider.palette.window().style() == Qt::TexturePattern
-                                  ? QColor(0, 0, 0, 160)
-                                  : slider.palette.window().color().darker(140);
+        const int thumbLength = pixelMetric(PM_SliderLength, &slider, widget);
+        const QColor colour = slider.palette.window().color().darker(140);
         const QRect &r = slider.rect;
-        const int span = (horizontal ? r.width() : r.height()) - length;
-
         TPixelGrid grid(painter);
-        const int line = grid.Line();
-        const auto tick = [&](int pos, int from, int to) { // logical, both ends inside
-            if (horizontal) {
-                const QRect rows = grid.Snap(QRectF(r.x() + pos, r.y() + from, 1, to - from + 1));
-                painter.fillRect(
-                    QRect(grid.SnapLineX(r.x() + pos), rows.top(), line, rows.height()), colour);
-            } else {
-                const QRect columns =
-                    grid.Snap(QRectF(r.x() + from, r.y() + pos, to - from + 1, 1));
-                painter.fillRect(
-                    QRect(columns.left(), grid.SnapLineY(r.y() + pos), columns.width(), line),
-                    colour);
-            }
+        const auto tick = [&](int value) {
+            const int x = r.x() + thumbLength / 2 +
+                          sliderPositionFromValue(slider.minimum, slider.maximum, value,
+                                                  r.width() - thumbLength, slider.upsideDown);
+            const int gap = value == slider.minimum || value == slider.maximum ? 1 : 2;
+            const QRect rows = grid.Snap(QRectF(x, r.bottom() - tickSize, 1, tickSize - gap + 1));
+            painter.fillRect(QRect(grid.SnapLineX(x), rows.top(), grid.Line(), rows.height()),
+                             colour);
         };
-        const int extent = horizontal ? r.height() : r.width();
-        const bool above = slider.tickPosition & QSlider::TicksAbove;
-        const bool below = slider.tickPosition & QSlider::TicksBelow;
-        for (int v = slider.minimum; v <= slider.maximum + 1;) {
-            if (v == slider.maximum + 1 && interval == 1)
-                break;
-            const int value = std::min(v, slider.maximum);
-            const int pos = sliderPositionFromValue(slider.minimum, slider.maximum, value, span,
-                                                    slider.upsideDown) +
-                            length / 2;
-            const int extra = value == slider.minimum || value == slider.maximum ? 1 : 2;
-            if (above)
-                tick(pos, extra, tickSize);
-            if (below)
-                tick(pos, extent - 1 - tickSize, extent - 1 - extra);
-            if (v > std::numeric_limits<int>::max() - interval)
-                break;
-            v += interval;
-        }
+        // In 64 bits, so that the last step cannot overflow near the end of int's range.
+        for (qint64 value = slider.minimum; value < slider.maximum; value += slider.tickInterval)
+            tick(static_cast<int>(value));
+        tick(slider.maximum);
     }
 };
 

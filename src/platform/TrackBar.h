@@ -3,17 +3,18 @@
 
 #pragma once
 
-// A channel slider. OnChange fires for every scroll step the user's keyboard or mouse
-// causes (arrows, Page Up/Down and clicks beside the thumb, Home/End, dragging, the
-// wheel) and once more at the end of every key press and mouse action, also when the
-// position stays the same; Position already holds the new position when it runs.
-// Setting Position from code clamps it and fires nothing: the picker moves the sliders
-// itself and must not run their handlers.
+// A horizontal slider with ticks below it. OnChange fires for every scroll step the user's
+// keyboard or mouse causes (arrows, Page Up/Down and clicks beside the thumb, Home/End,
+// dragging, the wheel) and once more at the end of every key press and mouse action, also
+// when the position stays the same; Position already holds the new position when it runs.
+// Setting Position from code clamps it and fires nothing, so that a window can move its
+// sliders to show a value without running their handlers.
 //
-// The wheel, for the sliders, the list and the high-byte box alike: a notch over a control
-// first gives it the focus, as a click does, so the high-byte box's leaving rule runs
-// before the control acts; then the control steps as its keys do. On a slider a notch is
-// one step of at most a page and ends at once: one run for the step, one for its end.
+// The wheel, for every control that steps (sliders, lists, number boxes) alike: a notch
+// over a control first gives it the focus, as a click does, so that the control leaving
+// the focus applies its leaving rule (a number box clamps its text) before this one acts;
+// then the control steps as its keys do. On a slider a notch is one step of at most a page
+// and ends at once: one run for the step, one for its end.
 
 #include "Events.h"
 

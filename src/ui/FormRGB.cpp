@@ -100,6 +100,8 @@ QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, in
             combo->addItem(QString::fromLatin1(row.ItemText.data(),
                                                static_cast<qsizetype>(row.ItemText.size())));
         combo->SetItemIndex(-1);
+        if (c.VisibleRows > 0)
+            combo->setMaxVisibleItems(c.VisibleRows);
         break;
     }
     case ControlKind::Memo:
@@ -213,27 +215,33 @@ void TFormRGB::BindEvents()
     ComboBoxNonDither->OnChange = std::bind(&TFormRGB::ComboBoxNonDitherChange, this, _1);
 }
 
-// The refreshes. Each writes the value label before composing, so when composing fails
-// the label shows the new position while the swatch keeps its colour.
+// The refreshes. A channel row writes its value label before composing, so when composing
+// fails the label shows the new position while the swatch keeps its colour. The swatch
+// shows its channel alone, with the high byte.
+
+void TFormRGB::UpdateChannel(TChannel channel, const TTrackBar *trackBar, TLabel *valueLabel,
+                             TShape *shape)
+{
+    const int position = trackBar->Position();
+    valueLabel->SetCaption(QString::number(position));
+    const auto alone = [&](TChannel c) { return c == channel ? position : 0; };
+    shape->SetBrushColor(ComposeColor(alone(TChannel::Red), alone(TChannel::Green),
+                                      alone(TChannel::Blue), SpinEditHighByte->Value()));
+}
 
 void TFormRGB::UpdateRed()
 {
-    LabelRedValue->SetCaption(QString::number(TrackBarRed->Position()));
-    ShapeRed->SetBrushColor(ComposeColor(TrackBarRed->Position(), 0, 0, SpinEditHighByte->Value()));
+    UpdateChannel(TChannel::Red, TrackBarRed, LabelRedValue, ShapeRed);
 }
 
 void TFormRGB::UpdateGreen()
 {
-    LabelGreenValue->SetCaption(QString::number(TrackBarGreen->Position()));
-    ShapeGreen->SetBrushColor(
-        ComposeColor(0, TrackBarGreen->Position(), 0, SpinEditHighByte->Value()));
+    UpdateChannel(TChannel::Green, TrackBarGreen, LabelGreenValue, ShapeGreen);
 }
 
 void TFormRGB::UpdateBlue()
 {
-    LabelBlueValue->SetCaption(QString::number(TrackBarBlue->Position()));
-    ShapeBlue->SetBrushColor(
-        ComposeColor(0, 0, TrackBarBlue->Position(), SpinEditHighByte->Value()));
+    UpdateChannel(TChannel::Blue, TrackBarBlue, LabelBlueValue, ShapeBlue);
 }
 
 void TFormRGB::UpdateComposite()

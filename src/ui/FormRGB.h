@@ -3,12 +3,11 @@
 
 #pragma once
 
-// The main window. Three channel rows (slider, value label, swatch), the composite row
-// (swatch and colour name), the non-dithered list, the high-byte box and the device
-// report. A user action flows one way: a control fires its change event, the handler
-// reads the controls, asks the colour model (ComposeColor, ColorToText, the non-dithered
-// table) and writes labels, swatches, slider positions and the list's selection back.
-// Writing from code fires no change event, so no handler ever re-enters another.
+// The main window: three channel rows (slider, value label, swatch), the composite row
+// (swatch and colour name), the non-dithered list, the high-byte box and the device report.
+// A user action flows one way: a control fires its change event, the handler reads the
+// controls, asks the colour model (ComposeColor, ColorToText, NonDitheredColors) and writes
+// labels, swatches, slider positions and the list's selection back; writing fires nothing.
 
 #include "ComboBox.h"
 #include "Form.h"
@@ -26,7 +25,7 @@ class TFormRGB : public TForm
 public:
     // Lays the window out for its font as measured on this screen.
     TFormRGB();
-    // Lays it out as though the window font's "0" measured textHeight pixels.
+    // Lays it out as though the window font's lines were textHeight pixels high.
     explicit TFormRGB(int textHeight);
 
     TGroupBox *GroupBoxRed = nullptr;
@@ -63,6 +62,14 @@ private:
     void BindFields();
     void BindEvents();
 
+    enum class TChannel
+    {
+        Red,
+        Green,
+        Blue
+    };
+    void UpdateChannel(TChannel channel, const TTrackBar *trackBar, TLabel *valueLabel,
+                       TShape *shape);
     void UpdateRed();
     void UpdateGreen();
     void UpdateBlue();

@@ -3,46 +3,99 @@
 
 #include "FormRGBLayout.h"
 
-const FormLayout FormRGBWindow = {"Huevane", 436, 498, 11, 13};
+const FormLayout FormRGBWindow = {
+    .Caption = "Huevane",
+    .ClientWidth = 436,
+    .ClientHeight = 498,
+    .FontHeight = 11,
+    .TextHeight = 13,
+};
 
 namespace {
 
 using K = ControlKind;
 
+// The four groups share their place across the window, their size and their caption font.
 ControlLayout GroupBox(const char *name, int top, const char *caption, int tabOrder)
 {
-    return {name, K::GroupBox, nullptr, 11, top, 417, 90, caption, tabOrder, 16, true};
+    return {.Name = name,
+            .Kind = K::GroupBox,
+            .Left = 11,
+            .Top = top,
+            .Width = 417,
+            .Height = 90,
+            .Caption = caption,
+            .TabOrder = tabOrder,
+            .FontHeight = 16,
+            .Bold = true};
 }
 
+// In each group the swatch, the value label and the slider sit at the same places.
 ControlLayout Swatch(const char *name, const char *parent, TColor colour, const char *accessible)
 {
-    ControlLayout c{name, K::Shape, parent, 324, 15, 70, 70};
-    c.BrushColor = colour;
-    c.AccessibleName = accessible;
-    return c;
+    return {.Name = name,
+            .Kind = K::Shape,
+            .Parent = parent,
+            .Left = 324,
+            .Top = 15,
+            .Width = 70,
+            .Height = 70,
+            .BrushColor = colour,
+            .AccessibleName = accessible};
 }
 
 ControlLayout ValueLabel(const char *name, const char *parent)
 {
-    ControlLayout c{name, K::Label, parent, 279, 51, 33, 20, "255", -1, 16};
-    c.ValueLabel = true;
-    return c;
+    return {.Name = name,
+            .Kind = K::Label,
+            .Parent = parent,
+            .Left = 279,
+            .Top = 51,
+            .Width = 33,
+            .Height = 20,
+            .Caption = "255",
+            .FontHeight = 16,
+            .ValueLabel = true};
 }
 
 ControlLayout Slider(const char *name, const char *parent, const char *accessible)
 {
-    ControlLayout c{name, K::TrackBar, parent, 12, 30, 256, 45, nullptr, 0};
-    c.AccessibleName = accessible;
-    return c;
+    return {.Name = name,
+            .Kind = K::TrackBar,
+            .Parent = parent,
+            .Left = 12,
+            .Top = 30,
+            .Width = 256,
+            .Height = 45,
+            .TabOrder = 0,
+            .AccessibleName = accessible};
 }
 
 } // namespace
 
 // Stored order. The blue group comes before the green one although it sits below it.
 const std::array<ControlLayout, 21> FormRGBControls = {{
-    {"Label1", K::Label, nullptr, 3, 7, 95, 13, "Non-Dithered Colors"},
-    {"Label2", K::Label, nullptr, 11, 416, 90, 13, "Device Capabilities"},
-    {"Label3", K::Label, nullptr, 307, 7, 46, 13, "High Byte"},
+    {.Name = "Label1",
+     .Kind = K::Label,
+     .Left = 3,
+     .Top = 7,
+     .Width = 95,
+     .Height = 13,
+     .Caption = "Non-Dithered Colors"},
+    {.Name = "Label2",
+     .Kind = K::Label,
+     .Left = 11,
+     .Top = 416,
+     .Width = 90,
+     .Height = 13,
+     .Caption = "Device Capabilities"},
+    {.Name = "Label3",
+     .Kind = K::Label,
+     .Left = 307,
+     .Top = 7,
+     .Width = 46,
+     .Height = 13,
+     .Caption = "High Byte"},
     GroupBox("GroupBoxRed", 34, "Red", 0),
     Swatch("ShapeRed", "GroupBoxRed", 0x000000FF, "Red colour"),
     ValueLabel("LabelRedValue", "GroupBoxRed"),
@@ -57,11 +110,38 @@ const std::array<ControlLayout, 21> FormRGBControls = {{
     Slider("TrackBarGreen", "GroupBoxGreen", "Green"),
     GroupBox("GroupBoxRGB", 314, "RGB Composite", 3),
     Swatch("ShapeRGB", "GroupBoxRGB", 0x00FFFFFF, "Composite colour"),
-    {"LabelColorName", K::Label, "GroupBoxRGB", 45, 44, 41, 20, "White", -1, 16},
-    {"ComboBoxNonDither", K::ComboBox, nullptr, 107, 4, 185, 21, nullptr, 4, 0, false, false,
-     0x00FFFFFF, "Non-Dithered Colors"},
-    {"MemoInfo", K::Memo, nullptr, 11, 431, 417, 58, nullptr, 5, 0, false, false, 0x00FFFFFF,
-     "Device Capabilities"},
-    {"SpinEditHighByte", K::SpinEdit, nullptr, 360, 4, 41, 22, nullptr, 6, 0, false, false,
-     0x00FFFFFF, "High Byte"},
+    {.Name = "LabelColorName",
+     .Kind = K::Label,
+     .Parent = "GroupBoxRGB",
+     .Left = 45,
+     .Top = 44,
+     .Width = 41,
+     .Height = 20,
+     .Caption = "White",
+     .FontHeight = 16},
+    {.Name = "ComboBoxNonDither",
+     .Kind = K::ComboBox,
+     .Left = 107,
+     .Top = 4,
+     .Width = 185,
+     .Height = 21,
+     .TabOrder = 4,
+     .AccessibleName = "Non-Dithered Colors",
+     .VisibleRows = 8},
+    {.Name = "MemoInfo",
+     .Kind = K::Memo,
+     .Left = 11,
+     .Top = 431,
+     .Width = 417,
+     .Height = 58,
+     .TabOrder = 5,
+     .AccessibleName = "Device Capabilities"},
+    {.Name = "SpinEditHighByte",
+     .Kind = K::SpinEdit,
+     .Left = 360,
+     .Top = 4,
+     .Width = 41,
+     .Height = 22,
+     .TabOrder = 6,
+     .AccessibleName = "High Byte"},
 }};

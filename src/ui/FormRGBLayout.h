@@ -4,7 +4,7 @@
 #pragma once
 
 // The main window's layout as data: every control in stored (creation) order with its
-// position, size and settings, for a 96-dpi screen whose window font's "0" is 13 pixels
+// position, size and settings, for a 96-dpi screen whose window font has lines 13 pixels
 // high. The window is built from this table and nothing else.
 
 #include "TColor.h"
@@ -26,8 +26,8 @@ struct ControlLayout
 {
     const char *Name;
     ControlKind Kind;
-    const char *Parent; // nullptr: the window itself
-    int Left, Top, Width, Height;
+    const char *Parent = nullptr; // nullptr: the window itself
+    int Left = 0, Top = 0, Width = 0, Height = 0;
     const char *Caption = nullptr;
     int TabOrder = -1;  // among the parent's children; -1 for controls without one
     int FontHeight = 0; // pixels; 0 takes the parent's font
@@ -35,6 +35,7 @@ struct ControlLayout
     bool ValueLabel = false; // fixed size, right-aligned
     TColor BrushColor = 0x00FFFFFF;
     const char *AccessibleName = nullptr;
+    int VisibleRows = 0; // rows an opened drop-down list shows; 0 keeps the control's own
 };
 
 struct FormLayout
@@ -42,7 +43,7 @@ struct FormLayout
     const char *Caption;
     int ClientWidth, ClientHeight;
     int FontHeight;
-    int TextHeight; // the "0" height the layout was made for
+    int TextHeight; // the window font's line height the layout was made for
 };
 
 extern const FormLayout FormRGBWindow;

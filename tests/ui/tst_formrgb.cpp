@@ -4,13 +4,9 @@
 // The main window, driven through its real controls as a user drives it.
 
 #include "Application.h"
-#include "Color.h"
-#include "ColorNames.h"
 #include "DisplayColors.h"
 #include "Fonts.h"
 #include "FormRGB.h"
-#include "FormRGBLayout.h"
-#include "NonDithered.h"
 
 #include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
@@ -25,6 +21,24 @@
 #include <QTest>
 
 namespace {
+
+// What the four swatches and the colour name show.
+struct Shown
+{
+    quint32 red, green, blue, composite;
+    QString name;
+    bool operator==(const Shown &) const = default;
+};
+
+char *toString(const Shown &s)
+{
+    const auto hex = [](quint32 v) {
+        return QStringLiteral("%1").arg(v, 8, 16, QLatin1Char('0')).toUpper();
+    };
+    return qstrdup(
+        qPrintable(QStringLiteral("red %1, green %2, blue %3, composite %4, name %5")
+                       .arg(hex(s.red), hex(s.green), hex(s.blue), hex(s.composite), s.name)));
+}
 
 // One window per test, built the way the program builds it.
 struct Window
@@ -53,6 +67,11 @@ struct Window
 
     quint32 colour(TShape *shape) const { return static_cast<quint32>(shape->BrushColor()); }
     QString name() const { return form->LabelColorName->Caption(); }
+    Shown shown() const
+    {
+        return {colour(form->ShapeRed), colour(form->ShapeGreen), colour(form->ShapeBlue),
+                colour(form->ShapeRGB), name()};
+    }
 
     // Focus the high-byte box as the Tab key does: its whole text is selected.
     void enterHighByte()
@@ -61,6 +80,16 @@ struct Window
             form->SpinEditHighByte->findChild<QLineEdit *>()->selectAll();
         else
             form->SpinEditHighByte->setFocus(Qt::TabFocusReason);
+    }
+
+    // Types "128" into the high-byte box: its first update fails, one error box comes and
+    // goes, and the window takes the keyboard back with "128" still in the box.
+    void typeFailingHighByte()
+    {
+        enterHighByte();
+        QTest::keyClicks(form->SpinEditHighByte, QStringLiteral("128"));
+        QCOMPARE(watcher.boxes().size(), 1);
+        settle();
     }
 
     void pick(int row)
@@ -105,11 +134,6 @@ std::unique_ptr<TFormRGB> BuildForm(int textHeight)
     FormRGB = static_cast<TFormRGB *>(memory);
     new (memory) TFormRGB(textHeight);
     return std::unique_ptr<TFormRGB>(FormRGB);
-}
-
-bool IsAutoSized(const ControlLayout &c)
-{
-    return c.Kind == ControlKind::Label && !c.ValueLabel;
 }
 
 } // namespace
@@ -160,22 +184,67 @@ void tst_FormRGB::layoutAt96Dpi()
     QCOMPARE(TextHeightOf(LayoutFont(11)), 13); // nothing to scale on this machine
     Window w;
     QCOMPARE(w.form->size(), QSize(436, 498));
-    for (const ControlLayout &c : FormRGBControls) {
-        auto *control = w.form->findChild<QWidget *>(QString::fromLatin1(c.Name));
-        QVERIFY2(control, c.Name);
-        const QString parentName = c.Parent ? QString::fromLatin1(c.Parent) : QString();
-        QCOMPARE(control->parentWidget()->objectName(), parentName);
-        if (IsAutoSized(c)) {
-            // Auto-sized labels keep their left and top edges and fit their text.
-            const QFontMetrics metrics(control->font());
-            const auto *label = static_cast<TLabel *>(control);
-            QCOMPARE(control->pos(), QPoint(c.Left, c.Top));
-            QCOMPARE(control->size(),
-                     QSize(metrics.horizontalAdvance(label->Caption()), metrics.height()));
-        } else {
-            QCOMPARE(control->geometry(), QRect(c.Left, c.Top, c.Width, c.Height));
-        }
+    // The controls of fixed size, each in its parent ("" is the window): x, y, width, height.
+    const struct
+    {
+        const char *name, *parent;
+        QRect place;
+    } fixedSize[] = {
+        {"GroupBoxRed", "", {11, 34, 417, 90}},
+        {"GroupBoxGreen", "", {11, 124, 417, 90}},
+        {"GroupBoxBlue", "", {11, 214, 417, 90}},
+        {"GroupBoxRGB", "", {11, 314, 417, 90}},
+        {"TrackBarRed", "GroupBoxRed", {12, 30, 256, 45}},
+        {"TrackBarGreen", "GroupBoxGreen", {12, 30, 256, 45}},
+        {"TrackBarBlue", "GroupBoxBlue", {12, 30, 256, 45}},
+        {"LabelRedValue", "GroupBoxRed", {279, 51, 33, 20}},
+        {"LabelGreenValue", "GroupBoxGreen", {279, 51, 33, 20}},
+        {"LabelBlueValue", "GroupBoxBlue", {279, 51, 33, 20}},
+        {"ShapeRed", "GroupBoxRed", {324, 15, 70, 70}},
+        {"ShapeGreen", "GroupBoxGreen", {324, 15, 70, 70}},
+        {"ShapeBlue", "GroupBoxBlue", {324, 15, 70, 70}},
+        {"ShapeRGB", "GroupBoxRGB", {324, 15, 70, 70}},
+        {"ComboBoxNonDither", "", {107, 4, 185, 21}},
+        {"SpinEditHighByte", "", {360, 4, 41, 22}},
+        {"MemoInfo", "", {11, 431, 417, 58}},
+    };
+    // Auto-sized labels keep their left and top edges and fit their text.
+    const struct
+    {
+        const char *name, *parent;
+        QPoint place;
+    } autoSized[] = {
+        {"Label1", "", {3, 7}},
+        {"Label2", "", {11, 416}},
+        {"Label3", "", {307, 7}},
+        {"LabelColorName", "GroupBoxRGB", {45, 44}},
+    };
+    QStringList expectedNames;
+    for (const auto &c : fixedSize) {
+        expectedNames << QString::fromLatin1(c.name);
+        const auto *control = w.form->findChild<QWidget *>(QString::fromLatin1(c.name));
+        QVERIFY2(control, c.name);
+        QCOMPARE(control->parentWidget()->objectName(), QString::fromLatin1(c.parent));
+        QCOMPARE(control->geometry(), c.place);
     }
+    for (const auto &c : autoSized) {
+        expectedNames << QString::fromLatin1(c.name);
+        const auto *label = w.form->findChild<TLabel *>(QString::fromLatin1(c.name));
+        QVERIFY2(label, c.name);
+        QCOMPARE(label->parentWidget()->objectName(), QString::fromLatin1(c.parent));
+        const QFontMetrics metrics(label->font());
+        QCOMPARE(
+            label->geometry(),
+            QRect(c.place, QSize(metrics.horizontalAdvance(label->Caption()), metrics.height())));
+    }
+    // No control besides these.
+    QStringList names;
+    for (const QWidget *control : w.form->findChildren<QWidget *>())
+        if (!control->objectName().isEmpty() && !control->objectName().startsWith(u"qt_"))
+            names << control->objectName();
+    names.sort();
+    expectedNames.sort();
+    QCOMPARE(names, expectedNames);
     QCOMPARE(w.form->Label1->height(), 13);
     // No two controls of one parent overlap.
     for (QWidget *parent :
@@ -203,10 +272,7 @@ void tst_FormRGB::layoutAt96Dpi()
     QCOMPARE(w.form->TrackBarBlue->tickInterval(), 64);
     QCOMPARE(w.form->TrackBarBlue->tickPosition(), QSlider::TicksBelow);
     QCOMPARE(w.form->ComboBoxNonDither->maxVisibleItems(), 8);
-    QCOMPARE(w.form->ComboBoxNonDither->count(), 20);
-    for (int row = 0; row < 20; ++row)
-        QCOMPARE(w.form->ComboBoxNonDither->itemText(row).toStdString(),
-                 std::string(NonDitheredTable[static_cast<std::size_t>(row)].ItemText));
+    QCOMPARE(w.form->ComboBoxNonDither->count(), 20); // pickingEveryRow reads each item
 }
 
 void tst_FormRGB::layoutScalesWithTheFont()
@@ -286,15 +352,15 @@ void tst_FormRGB::startsAsStoredWithoutAnyChangeEvent()
     Window w;
     TFormRGB *f = w.form;
     // A handler would have written "clWhite" here; the stored text is "White".
-    QCOMPARE(w.name(), QStringLiteral("White"));
+    QCOMPARE(w.shown(), (Shown{.red = 0x000000FF,
+                               .green = 0x0000FF00,
+                               .blue = 0x00FF0000,
+                               .composite = 0x00FFFFFF,
+                               .name = "White"}));
     for (TTrackBar *t : {f->TrackBarRed, f->TrackBarGreen, f->TrackBarBlue})
         QCOMPARE(t->Position(), 255);
     for (TLabel *l : {f->LabelRedValue, f->LabelGreenValue, f->LabelBlueValue})
         QCOMPARE(l->Caption(), QStringLiteral("255"));
-    QCOMPARE(w.colour(f->ShapeRed), 0x000000FFu);
-    QCOMPARE(w.colour(f->ShapeGreen), 0x0000FF00u);
-    QCOMPARE(w.colour(f->ShapeBlue), 0x00FF0000u);
-    QCOMPARE(w.colour(f->ShapeRGB), 0x00FFFFFFu);
     QCOMPARE(f->ComboBoxNonDither->ItemIndex(), -1);
     QCOMPARE(f->ComboBoxNonDither->Text(), QString());
     QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("0"));
@@ -444,11 +510,11 @@ void tst_FormRGB::highByte2TintsEverySwatch()
     }
     w.enterHighByte();
     QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("2"));
-    QCOMPARE(w.colour(f->ShapeRed), 0x020000FFu);
-    QCOMPARE(w.colour(f->ShapeRGB), 0x020000FFu);
-    QCOMPARE(w.colour(f->ShapeGreen), 0x02000000u);
-    QCOMPARE(w.colour(f->ShapeBlue), 0x02000000u);
-    QCOMPARE(w.name(), QStringLiteral("$020000FF"));
+    QCOMPARE(w.shown(), (Shown{.red = 0x020000FF,
+                               .green = 0x02000000,
+                               .blue = 0x02000000,
+                               .composite = 0x020000FF,
+                               .name = "$020000FF"}));
 }
 
 void tst_FormRGB::typingTheHighByte_data()
@@ -516,10 +582,7 @@ void tst_FormRGB::clickingASliderAfterAFailingHighByteClampsFirst()
     w.show();
     ErrorBoxWatcher &watcher = w.watcher;
     TFormRGB *f = w.form;
-    w.enterHighByte();
-    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("128"));
-    QCOMPARE(watcher.boxes().size(), 1);
-    w.settle();
+    w.typeFailingHighByte();
     const QRect thumb = ThumbRect(f->TrackBarRed);
     QTest::mouseClick(f->TrackBarRed, Qt::LeftButton, {},
                       QPoint(thumb.left() - 30, thumb.center().y()));
@@ -527,11 +590,11 @@ void tst_FormRGB::clickingASliderAfterAFailingHighByteClampsFirst()
     QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("2"));
     QCOMPARE(f->TrackBarRed->Position(), 253);
     QCOMPARE(f->LabelRedValue->Caption(), QStringLiteral("253"));
-    QCOMPARE(w.colour(f->ShapeRed), 0x020000FDu);
-    QCOMPARE(w.colour(f->ShapeGreen), 0x0200FF00u);
-    QCOMPARE(w.colour(f->ShapeBlue), 0x02FF0000u);
-    QCOMPARE(w.colour(f->ShapeRGB), 0x02FFFFFDu);
-    QCOMPARE(w.name(), QStringLiteral("$02FFFFFD"));
+    QCOMPARE(w.shown(), (Shown{.red = 0x020000FD,
+                               .green = 0x0200FF00,
+                               .blue = 0x02FF0000,
+                               .composite = 0x02FFFFFD,
+                               .name = "$02FFFFFD"}));
 }
 
 void tst_FormRGB::aFurtherDigitCanComposeAgain()
@@ -603,10 +666,7 @@ void tst_FormRGB::upButtonAt128GivesTwoWithoutABox()
     w.show();
     ErrorBoxWatcher &watcher = w.watcher;
     TSpinEdit *spin = w.form->SpinEditHighByte;
-    w.enterHighByte();
-    QTest::keyClicks(spin, QStringLiteral("128"));
-    QCOMPARE(watcher.boxes().size(), 1);
-    w.settle();
+    w.typeFailingHighByte();
     QTest::mouseClick(spin, Qt::LeftButton, {},
                       SpinButtonRect(spin, QStyle::SC_SpinBoxUp).center());
     QCOMPARE(spin->Text(), QStringLiteral("2"));
@@ -621,10 +681,7 @@ void tst_FormRGB::sliderMovedWhileTheHighByteFails()
     ErrorBoxWatcher &watcher = w.watcher;
     TFormRGB *f = w.form;
     w.pick(13); // Red: sliders 255, 0, 0; name "clRed"
-    w.enterHighByte();
-    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("128"));
-    QCOMPARE(watcher.boxes().size(), 1);
-    w.settle();
+    w.typeFailingHighByte();
     // The box keeps the focus while the red slider gets a key press and its release.
     QTest::keyClick(f->TrackBarRed, Qt::Key_Left);
     w.settle();
@@ -649,11 +706,12 @@ void tst_FormRGB::wheelWithAFailingHighByte_data()
     QTest::addColumn<int>("red");
     QTest::addColumn<int>("green");
     QTest::addColumn<int>("blue");
+    QTest::addColumn<quint32>("composite");
     QTest::addColumn<QString>("name");
     // The slider steps by at most a page and composes with high byte 2.
-    QTest::newRow("red slider") << false << 253 << 255 << 255 << "$02FFFFFD";
+    QTest::newRow("red slider") << false << 253 << 255 << 255 << 0x02FFFFFDu << "$02FFFFFD";
     // The list picks its first item, and the composite is the item's colour exactly.
-    QTest::newRow("list") << true << 0 << 0 << 0 << "clBlack";
+    QTest::newRow("list") << true << 0 << 0 << 0 << 0x00000000u << "clBlack";
 }
 
 // A wheel notch takes the focus as a click does: the box clamps "128" to "2" first, so
@@ -664,15 +722,13 @@ void tst_FormRGB::wheelWithAFailingHighByte()
     QFETCH(int, red);
     QFETCH(int, green);
     QFETCH(int, blue);
+    QFETCH(quint32, composite);
     QFETCH(QString, name);
     Window w;
     w.show();
     ErrorBoxWatcher &watcher = w.watcher;
     TFormRGB *f = w.form;
-    w.enterHighByte();
-    QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("128"));
-    QCOMPARE(watcher.boxes().size(), 1);
-    w.settle();
+    w.typeFailingHighByte();
     QWidget *target = overList ? static_cast<QWidget *>(f->ComboBoxNonDither) : f->TrackBarRed;
     const QPoint at = overList ? target->rect().center() : ThumbRect(f->TrackBarRed).center();
     WheelNotch(target, at, false);
@@ -685,12 +741,11 @@ void tst_FormRGB::wheelWithAFailingHighByte()
     QCOMPARE(f->LabelRedValue->Caption(), QString::number(red));
     QCOMPARE(f->LabelGreenValue->Caption(), QString::number(green));
     QCOMPARE(f->LabelBlueValue->Caption(), QString::number(blue));
-    QCOMPARE(w.colour(f->ShapeRed), 0x02000000u | quint32(red));
-    QCOMPARE(w.colour(f->ShapeGreen), 0x02000000u | quint32(green) << 8);
-    QCOMPARE(w.colour(f->ShapeBlue), 0x02000000u | quint32(blue) << 16);
-    QCOMPARE(w.name(), name);
-    QCOMPARE(w.name(),
-             QString::fromStdString(ColorToText(static_cast<TColor>(w.colour(f->ShapeRGB)))));
+    QCOMPARE(w.shown(), (Shown{.red = 0x02000000u | quint32(red),
+                               .green = 0x02000000u | quint32(green) << 8,
+                               .blue = 0x02000000u | quint32(blue) << 16,
+                               .composite = composite,
+                               .name = name}));
     QCOMPARE(f->ComboBoxNonDither->ItemIndex(), overList ? 0 : -1);
 }
 
@@ -744,21 +799,21 @@ void tst_FormRGB::pickingEveryRow()
     TFormRGB *f = w.form;
     w.pick(row);
     QCOMPARE(f->ComboBoxNonDither->Text(), QString::fromLatin1(QTest::currentDataTag()));
-    QCOMPARE(w.colour(f->ShapeRGB), quint32(red | green << 8 | blue << 16));
-    QCOMPARE(w.name(), name);
+    const auto colour = quint32(red | green << 8 | blue << 16);
+    QCOMPARE(w.shown(), (Shown{.red = quint32(red),
+                               .green = quint32(green << 8),
+                               .blue = quint32(blue << 16),
+                               .composite = colour,
+                               .name = name}));
     QCOMPARE(f->TrackBarRed->Position(), red);
     QCOMPARE(f->TrackBarGreen->Position(), green);
     QCOMPARE(f->TrackBarBlue->Position(), blue);
     QCOMPARE(f->LabelRedValue->Caption(), QString::number(red));
     QCOMPARE(f->LabelGreenValue->Caption(), QString::number(green));
     QCOMPARE(f->LabelBlueValue->Caption(), QString::number(blue));
-    QCOMPARE(w.colour(f->ShapeRed), quint32(red));
-    QCOMPARE(w.colour(f->ShapeGreen), quint32(green << 8));
-    QCOMPARE(w.colour(f->ShapeBlue), quint32(blue << 16));
     QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("0"));
-    // The display's own palette is the same table.
-    QCOMPARE(DefaultPalette[static_cast<std::size_t>(row)],
-             NonDitheredColors[static_cast<std::size_t>(row)]);
+    // The display's own palette holds the same colours in the same order.
+    QCOMPARE(static_cast<quint32>(DefaultPalette[static_cast<std::size_t>(row)]), colour);
 }
 
 void tst_FormRGB::pickingWithAHighByte()
@@ -769,11 +824,11 @@ void tst_FormRGB::pickingWithAHighByte()
     w.enterHighByte();
     QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("2"));
     w.pick(13);
-    QCOMPARE(w.colour(f->ShapeRGB), 0x000000FFu);
-    QCOMPARE(w.name(), QStringLiteral("clRed"));
-    QCOMPARE(w.colour(f->ShapeRed), 0x020000FFu);
-    QCOMPARE(w.colour(f->ShapeGreen), 0x02000000u);
-    QCOMPARE(w.colour(f->ShapeBlue), 0x02000000u);
+    QCOMPARE(w.shown(), (Shown{.red = 0x020000FF,
+                               .green = 0x02000000,
+                               .blue = 0x02000000,
+                               .composite = 0x000000FF,
+                               .name = "clRed"}));
 
     w.enterHighByte();
     QTest::keyClicks(f->SpinEditHighByte, QStringLiteral("1"));

@@ -9,9 +9,7 @@
 // actions to run. A failure prints the seed, the action's number and the last actions.
 
 #include "Application.h"
-#include "ColorNames.h"
 #include "FormRGB.h"
-#include "NonDithered.h"
 #include "SpinEditText.h"
 
 #include "../support/ErrorBoxWatcher.h"
@@ -32,6 +30,7 @@
 #include <deque>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -196,10 +195,55 @@ struct TextField
     }
 };
 
+// The list's items and their colours, written out here rather than taken from the
+// program's own table.
+struct ListItem
+{
+    const char *text;
+    quint32 colour;
+};
+constexpr std::array<ListItem, 20> ListItems = {{
+    {"Black", 0x00000000},       {"Maroon", 0x00000080},     {"Dark Green", 0x00008000},
+    {"Dark Yellow", 0x00008080}, {"Navy", 0x00800000},       {"Dark Magenta", 0x00800080},
+    {"Dark Cyan", 0x00808000},   {"Light Gray", 0x00C0C0C0}, {"Money Green", 0x00C0DCC0},
+    {"Sky Blue", 0x00F0CAA6},    {"Cream", 0x00F0FBFF},      {"Medium Gray", 0x00A4A0A0},
+    {"Dark Gray", 0x00808080},   {"Red", 0x000000FF},        {"Green", 0x0000FF00},
+    {"Yellow", 0x0000FFFF},      {"Blue", 0x00FF0000},       {"Magenta", 0x00FF00FF},
+    {"Cyan", 0x00FFFF00},        {"White", 0x00FFFFFF},
+}};
+
 QString ItemText(int row)
 {
-    const std::string_view t = NonDitheredTable[static_cast<std::size_t>(row)].ItemText;
-    return QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size()));
+    return QString::fromLatin1(ListItems[static_cast<std::size_t>(row)].text);
+}
+
+// The colour name the window shows for a colour it composed or picked. Only these
+// identifiers can come up: such a colour never has the top bit that system colours have.
+QString ColourName(quint32 colour)
+{
+    static constexpr std::array<std::pair<quint32, const char *>, 17> Identifiers = {{
+        {0x00000000, "clBlack"},
+        {0x00000080, "clMaroon"},
+        {0x00008000, "clGreen"},
+        {0x00008080, "clOlive"},
+        {0x00800000, "clNavy"},
+        {0x00800080, "clPurple"},
+        {0x00808000, "clTeal"},
+        {0x00808080, "clGray"},
+        {0x00C0C0C0, "clSilver"},
+        {0x000000FF, "clRed"},
+        {0x0000FF00, "clLime"},
+        {0x0000FFFF, "clYellow"},
+        {0x00FF0000, "clBlue"},
+        {0x00FF00FF, "clFuchsia"},
+        {0x00FFFF00, "clAqua"},
+        {0x00FFFFFF, "clWhite"},
+        {0x1FFFFFFF, "clNone"},
+    }};
+    for (const auto &[value, identifier] : Identifiers)
+        if (value == colour)
+            return QString::fromLatin1(identifier);
+    return u'$' + QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 // What the window should show, and the rules by which it changes.
@@ -266,7 +310,7 @@ struct Model
             return false;
         }
         composite = compose(position[0], position[1], position[2], hb);
-        name = QString::fromStdString(ColorToText(static_cast<TColor>(composite)));
+        name = ColourName(composite);
         return true;
     }
     void clearListSelection()
@@ -293,8 +337,8 @@ struct Model
     {
         if (listIndex < 0)
             return;
-        composite = static_cast<quint32>(NonDitheredColors[static_cast<std::size_t>(listIndex)]);
-        name = QString::fromStdString(ColorToText(static_cast<TColor>(composite)));
+        composite = ListItems[static_cast<std::size_t>(listIndex)].colour;
+        name = ColourName(composite);
         for (int c = Red; c <= Blue; ++c)
             position[static_cast<std::size_t>(c)] = static_cast<int>((composite >> (8 * c)) & 0xFF);
         if (updateChannel(Red) && updateChannel(Green))
