@@ -3,7 +3,7 @@
 
 #pragma once
 
-// How the high-byte spin box reads its text as a number. Pure and Qt-free so that it
+// How a spin box (TSpinEdit) reads its text as a number. Pure and Qt-free so that it
 // can be tested exhaustively and fuzzed on its own.
 
 #include <cstdint>

@@ -34,6 +34,6 @@ TColor GetSysColor(int index);
 // palette display the nearest solid colour (see FillBrush for the dithered fill).
 QColor DisplayColor(TColor value, bool paletteDisplay);
 
-// The brush a swatch fills with: solid, except a high-byte-0 colour on a palette display
+// The brush a shape fills with: solid, except a high-byte-0 colour on a palette display
 // that is not a static colour, which is an ordered dither of static colours.
 QBrush FillBrush(TColor value, bool paletteDisplay);
