@@ -3,8 +3,8 @@
 
 #include "Form.h"
 
-#include "Application.h"
 #include "DisplayDevices.h"
+#include "HandlerGuard.h"
 #include "X11Display.h"
 
 #include <QEvent>
