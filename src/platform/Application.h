@@ -5,11 +5,11 @@
 
 // The application object: one per process. It builds the main window with the global
 // that refers to it set before construction, runs the event loop (which blocks when
-// idle), and owns the error policy: every event handler runs through CallHandler, which
-// catches Exception, ends any mouse drag, and shows the error box (nothing for EAbort).
+// idle), and reports the errors the handlers' guard (HandlerGuard.h) catches: the error
+// box carries the application's title and comes up over the main window.
 
-#include "Events.h"
 #include "Exceptions.h"
+#include "HandlerGuard.h"
 
 #include <QString>
 
@@ -64,9 +64,8 @@ public:
     // The guard's report: nothing for EAbort, else the error box.
     void HandleException(const Exception &error, QObject *sender);
 
-    // The error box's text: the message, with "." added when its last character sorts
-    // above "." (letters and digits); empty stays empty.
-    static QString ErrorBoxText(const std::string &message);
+    // The error box's text (see ::ErrorBoxText), also for the boxes main() shows itself.
+    static QString ErrorBoxText(const std::string &message) { return ::ErrorBoxText(message); }
 
 private:
     void SetMainForm(TForm *form);
@@ -83,13 +82,3 @@ private:
 };
 
 extern TApplication *Application;
-
-// Runs handler(sender) under the guard. Every control calls its handlers this way.
-void CallHandler(const TNotifyEvent &handler, QObject *sender);
-
-// The default system beep, for refused input. BeepCount tells how many have sounded.
-void Beep();
-int BeepCount();
-
-// Ends any mouse capture: a control with a grab gives it up, a slider stops dragging.
-void ReleaseMouseCapture();

@@ -3,7 +3,7 @@
 
 #include "ComboBox.h"
 
-#include "Application.h"
+#include "HandlerGuard.h"
 
 #include <QCompleter>
 #include <QLineEdit>

@@ -8,6 +8,6 @@
 class QObject;
 
 // An event handler: takes the object whose event fired. Controls call their handlers
-// through CallHandler (Application.h), never directly, so an error a handler raises is
+// through CallHandler (HandlerGuard.h), never directly, so an error a handler raises is
 // reported by the one guard and never crosses Qt's event dispatch.
 using TNotifyEvent = std::function<void(QObject *Sender)>;

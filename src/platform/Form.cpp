@@ -3,8 +3,9 @@
 
 #include "Form.h"
 
-#include "Application.h"
 #include "DisplayDevices.h"
+#include "HandlerGuard.h"
+#include "WindowPlacement.h"
 #include "X11Display.h"
 
 #include <QEvent>
@@ -13,6 +14,21 @@
 #include <QWindow>
 
 #include <algorithm>
+
+namespace {
+
+// The frame Qt already knows round a window not shown yet, in device pixels: none on X11
+// before the window is mapped.
+QMargins KnownFrame(const QWidget &window, qreal ratio)
+{
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    const QMarginsF logical(inner.left() - outer.left(), inner.top() - outer.top(),
+                            outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    return (logical * ratio).toMargins();
+}
+
+} // namespace
 
 TForm::TForm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -43,24 +59,18 @@ void TForm::ShowFirstTime()
             // The outer size includes the window manager's frame, which Qt learns only
             // once the window is mapped; asked for beforehand, the window goes up in its
             // place at once instead of jumping there.
-            const std::optional<QMargins> frame = X11Display::FrameExtents(this, 250);
-            const QRect area = screen->geometry();
-            if (frame) {
-                // The frame comes in device pixels: centre in device pixels, then place
-                // the client area inside the frame.
-                const qreal ratio = devicePixelRatioF();
-                const QSize outer = (QSizeF(size()) * ratio).toSize().grownBy(*frame);
-                const QSize device = DevicePixels(*screen);
-                const QPoint client(
-                    std::max(0, (device.width() - outer.width()) / 2) + frame->left(),
-                    std::max(0, (device.height() - outer.height()) / 2) + frame->top());
-                windowHandle()->setPosition(area.topLeft() + (QPointF(client) / ratio).toPoint());
-            } else {
-                const QSize outer = frameGeometry().size();
-                const int left = std::max(0, (area.width() - outer.width()) / 2);
-                const int top = std::max(0, (area.height() - outer.height()) / 2);
-                move(area.topLeft() + QPoint(left, top));
-            }
+            const std::optional<QMargins> asked = X11Display::FrameExtents(this, 250);
+            const qreal ratio = devicePixelRatioF();
+            const TWindowPlace place =
+                CentredPlace(DevicePixels(*screen), screen->geometry().topLeft(),
+                             asked ? *asked : KnownFrame(*this, ratio), size(), ratio);
+            // The client area goes inside the frame the window manager named; otherwise
+            // the window's corner is placed, and a frame added later puts its own corner
+            // there.
+            if (asked)
+                windowHandle()->setPosition(place.client);
+            else
+                move(place.frame);
         }
     }
     show();

@@ -3,7 +3,7 @@
 
 #include "SpinEdit.h"
 
-#include "Application.h"
+#include "HandlerGuard.h"
 #include "SharedStyle.h"
 #include "SpinEditText.h"
 

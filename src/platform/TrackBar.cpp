@@ -3,7 +3,7 @@
 
 #include "TrackBar.h"
 
-#include "Application.h"
+#include "HandlerGuard.h"
 #include "PixelGrid.h"
 #include "SharedStyle.h"
 
@@ -201,6 +201,15 @@ void TTrackBar::paintEvent(QPaintEvent *event)
         painter.fillRect(event->rect(), palette().color(QPalette::Window));
     }
     QSlider::paintEvent(event);
+}
+
+bool TTrackBar::event(QEvent *event)
+{
+    if (event->type() == CancelModeEvent()) {
+        CancelDrag();
+        return true;
+    }
+    return QSlider::event(event);
 }
 
 void TTrackBar::CancelDrag()

@@ -32,10 +32,9 @@ public:
     int Position() const { return value(); }
     void SetPosition(int position);
 
-    // Ends a drag in progress without firing OnChange (the error guard calls this).
-    void CancelDrag();
-
 protected:
+    // The guard's cancel-mode event ends a mouse action in progress (CancelDrag).
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -56,6 +55,8 @@ private:
     };
 
     void FireChange();
+    // Ends a drag in progress without firing OnChange.
+    void CancelDrag();
     // Runs the slider's own handling of one event; a scroll step made in it runs the
     // handler once, afterwards. Returns whether a step was made.
     template<class Handle> bool StepThrough(Handle &&handle);

@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QThread>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -21,6 +23,12 @@ struct FreeDeleter
     void operator()(void *p) const { std::free(p); }
 };
 template<typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+struct DisconnectDeleter
+{
+    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+};
+using OwnConnection = std::unique_ptr<xcb_connection_t, DisconnectDeleter>;
 
 xcb_connection_t *Connection()
 {
@@ -75,6 +83,30 @@ bool WindowManagerSupports(xcb_connection_t *connection, xcb_window_t root, cons
     return supported && supported->contains(Atom(connection, name));
 }
 
+// Waits until `property` of `window` changes, or the deadline passes. The connection must
+// have selected PropertyChangeMask on the window.
+bool PropertyChanged(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                     const QDeadlineTimer &deadline)
+{
+    const int fd = xcb_get_file_descriptor(connection);
+    for (;;) {
+        // xcb may already hold the event, read while it waited for a reply.
+        while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection)}) {
+            if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+                continue;
+            const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
+            if (notify->window == window && notify->atom == property)
+                return true;
+        }
+        if (xcb_connection_has_error(connection) || deadline.hasExpired())
+            return false;
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, int(deadline.remainingTime()));
+        if (ready < 0 && errno != EINTR)
+            return false;
+    }
+}
+
 } // namespace
 
 QString PaintingShortfall()
@@ -108,33 +140,57 @@ QString PaintingShortfall()
 
 std::optional<QMargins> FrameExtents(QWidget *window, int timeoutMs)
 {
-    xcb_connection_t *connection = Connection();
-    const xcb_screen_t *screen = connection ? DefaultScreen(connection) : nullptr;
-    if (!screen || !WindowManagerRuns(connection, screen->root) ||
-        !WindowManagerSupports(connection, screen->root, "_NET_REQUEST_FRAME_EXTENTS"))
+    xcb_connection_t *qt = Connection();
+    const xcb_screen_t *screen = qt ? DefaultScreen(qt) : nullptr;
+    if (!screen || !WindowManagerRuns(qt, screen->root) ||
+        !WindowManagerSupports(qt, screen->root, "_NET_REQUEST_FRAME_EXTENTS"))
         return std::nullopt;
+    const QDeadlineTimer deadline(timeoutMs);
     const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_window_t root = screen->root;
+    // The window must exist on the server before another client can name it.
+    std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
+
+    // The answer is awaited on a connection of our own: selecting the property's events on
+    // Qt's connection would replace the event mask Qt keeps on the window, and its events
+    // are Qt's to read. Event masks are per client, so ours leaves Qt's alone. Qt opened
+    // the display $DISPLAY names: the program gives it no -display option.
+    const OwnConnection own(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(own.get()))
+        return std::nullopt;
+    const xcb_screen_t *ownScreen = DefaultScreen(own.get());
+    if (!ownScreen || ownScreen->root != root)
+        return std::nullopt; // not the display Qt runs on
+    const uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const Reply<xcb_generic_error_t> refused(xcb_request_check(
+        own.get(),
+        xcb_change_window_attributes_checked(own.get(), id, XCB_CW_EVENT_MASK, &propertyChanges)));
+    if (refused)
+        return std::nullopt;
+    const xcb_atom_t extents = Atom(own.get(), "_NET_FRAME_EXTENTS");
 
     // The window manager answers by setting the property on the still unmapped window.
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = id;
-    request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(connection, 0, screen->root,
+    request.type = Atom(own.get(), "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(own.get(), 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&request));
-    xcb_flush(connection);
+    xcb_flush(own.get());
 
-    const QDeadlineTimer deadline(timeoutMs);
-    do {
-        const auto values = Cardinals(connection, id, extents, XCB_ATOM_CARDINAL);
+    // Read each time the property changes, and once more at the deadline: a frame set
+    // before the request still counts when the window manager does not set it again.
+    for (;;) {
+        const bool changed = PropertyChanged(own.get(), id, extents, deadline);
+        const auto values = Cardinals(own.get(), id, extents, XCB_ATOM_CARDINAL);
         if (values && values->size() == 4) // left, right, top, bottom
             return QMargins(int((*values)[0]), int((*values)[2]), int((*values)[1]),
                             int((*values)[3]));
-        QThread::msleep(5);
-    } while (!deadline.hasExpired());
+        if (!changed)
+            break;
+    }
     return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "WindowIcon.h"
+#include "WindowPlacement.h"
 
 #include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
@@ -203,6 +204,8 @@ private Q_SLOTS:
     void comboBoxPickAndTypingFireCodeDoesNot();
     void memoAddsLinesAndTabMovesOn();
     void windowIconComesAfterTheFirstFrame();
+    void windowIsCentredInDevicePixels_data();
+    void windowIsCentredInDevicePixels();
 
     void swatchPaintsWhatTheDisplayMakesOfTheValue_data();
     void swatchPaintsWhatTheDisplayMakesOfTheValue();
@@ -835,6 +838,65 @@ void tst_Platform::windowIconComesAfterTheFirstFrame()
                  (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
     QCOMPARE(window.windowIcon().availableSizes().size(), 2);
     QApplication::setWindowIcon(QIcon());
+}
+
+// The window is 436 x 498 logical pixels; openbox frames it with 1, 20, 1 and 1 device
+// pixels (left, top, right, bottom). The whole window, frame included, is centred in device
+// pixels, the odd pixel left over going right and down; the corners are then given back in
+// logical pixels, rounded.
+void tst_Platform::windowIsCentredInDevicePixels_data()
+{
+    QTest::addColumn<QSize>("screen"); // device pixels
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QPoint>("frameCorner");
+    QTest::addColumn<QPoint>("clientCorner");
+    const QSize xga(1024, 768);
+    const QSize uxga(1600, 1200);
+    const QMargins none;
+    const QMargins openbox(1, 20, 1, 1);
+    QTest::newRow("no frame") << xga << QPoint() << none << 1.0 << QPoint(294, 135)
+                              << QPoint(294, 135);
+    QTest::newRow("openbox's frame")
+        << xga << QPoint() << openbox << 1.0 << QPoint(293, 124) << QPoint(294, 144);
+    QTest::newRow("no frame at 2")
+        << QSize(2048, 1536) << QPoint() << none << 2.0 << QPoint(294, 135) << QPoint(294, 135);
+    // 545 x 623 device pixels: 527.5 and 288.5 to either side, which centring in logical
+    // pixels (422, 231) misses by a device pixel vertically.
+    QTest::newRow("no frame at 1.25")
+        << uxga << QPoint() << none << 1.25 << QPoint(422, 230) << QPoint(422, 230);
+    QTest::newRow("no frame at 1.5")
+        << uxga << QPoint() << none << 1.5 << QPoint(315, 151) << QPoint(315, 151);
+    QTest::newRow("openbox's frame at 1.5")
+        << uxga << QPoint() << openbox << 1.5 << QPoint(315, 144) << QPoint(315, 157);
+    QTest::newRow("no frame at 1.75")
+        << QSize(1920, 1080) << QPoint() << none << 1.75 << QPoint(330, 59) << QPoint(330, 59);
+    QTest::newRow("openbox's frame at 1.75")
+        << QSize(1920, 1080) << QPoint() << openbox << 1.75 << QPoint(330, 53) << QPoint(330, 65);
+    QTest::newRow("second screen to the right")
+        << uxga << QPoint(1024, 0) << none << 1.5 << QPoint(1339, 151) << QPoint(1339, 151);
+    QTest::newRow("screen lower than the window")
+        << QSize(1024, 400) << QPoint() << none << 1.0 << QPoint(294, 0) << QPoint(294, 0);
+    QTest::newRow("screen smaller than the window")
+        << QSize(400, 300) << QPoint() << none << 1.0 << QPoint(0, 0) << QPoint(0, 0);
+    QTest::newRow("screen smaller than the framed window")
+        << QSize(400, 300) << QPoint() << openbox << 1.0 << QPoint(0, 0) << QPoint(1, 20);
+    QTest::newRow("screen smaller than the framed window at 1.5")
+        << QSize(600, 450) << QPoint() << openbox << 1.5 << QPoint(0, 0) << QPoint(1, 13);
+}
+
+void tst_Platform::windowIsCentredInDevicePixels()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, origin);
+    QFETCH(QMargins, frame);
+    QFETCH(qreal, ratio);
+    QFETCH(QPoint, frameCorner);
+    QFETCH(QPoint, clientCorner);
+    const TWindowPlace place = CentredPlace(screen, origin, frame, QSize(436, 498), ratio);
+    QCOMPARE(place.frame, frameCorner);
+    QCOMPARE(place.client, clientCorner);
 }
 
 void tst_Platform::swatchPaintsWhatTheDisplayMakesOfTheValue_data()

@@ -1,0 +1,27 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// Where a window goes the first time it is shown: the whole window, frame included, is
+// centred on the screen in device pixels. The window manager's frame comes in device
+// pixels and the screen's logical size is rounded, so centring in logical pixels would
+// be off by one at fractional scales. A window larger than the screen keeps its frame's
+// corner on the screen's.
+
+#include <QMargins>
+#include <QPoint>
+#include <QSize>
+
+// Top-left corners in logical pixels, on the screen's coordinates.
+struct TWindowPlace
+{
+    QPoint frame;  // of the frame round the window, or of the window when it has none
+    QPoint client; // of the client area, inside the frame
+};
+
+// For a client area of `clientSize` logical pixels at `ratio` device pixels each, framed
+// by `frame` (device pixels; none is all zero), on a screen of `screenPixels` device
+// pixels whose corner is at `screenOrigin`.
+TWindowPlace CentredPlace(QSize screenPixels, QPoint screenOrigin, QMargins frame, QSize clientSize,
+                          qreal ratio);
