@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -186,12 +187,25 @@ TEST(NonDithered, EveryRowHasTopByteZeroAndIsDistinct)
     }
 }
 
-TEST(NonDithered, ItemTextsInOrder)
+TEST(NonDithered, ItemTextsAndColoursInOrder)
 {
-    const char *texts[] = {"Black",        "Maroon",      "Dark Green", "Dark Yellow", "Navy",
-                           "Dark Magenta", "Dark Cyan",   "Light Gray", "Money Green", "Sky Blue",
-                           "Cream",        "Medium Gray", "Dark Gray",  "Red",         "Green",
-                           "Yellow",       "Blue",        "Magenta",    "Cyan",        "White"};
-    for (std::size_t row = 0; row < NonDitheredTable.size(); ++row)
-        EXPECT_EQ(NonDitheredTable[row].ItemText, texts[row]) << "row " << row;
+    const struct
+    {
+        const char *text;
+        std::uint32_t value;
+    } rows[] = {
+        {"Black", 0x00000000},       {"Maroon", 0x00000080},     {"Dark Green", 0x00008000},
+        {"Dark Yellow", 0x00008080}, {"Navy", 0x00800000},       {"Dark Magenta", 0x00800080},
+        {"Dark Cyan", 0x00808000},   {"Light Gray", 0x00C0C0C0}, {"Money Green", 0x00C0DCC0},
+        {"Sky Blue", 0x00F0CAA6},    {"Cream", 0x00F0FBFF},      {"Medium Gray", 0x00A4A0A0},
+        {"Dark Gray", 0x00808080},   {"Red", 0x000000FF},        {"Green", 0x0000FF00},
+        {"Yellow", 0x0000FFFF},      {"Blue", 0x00FF0000},       {"Magenta", 0x00FF00FF},
+        {"Cyan", 0x00FFFF00},        {"White", 0x00FFFFFF},
+    };
+    ASSERT_EQ(NonDitheredTable.size(), std::size(rows));
+    for (std::size_t row = 0; row < NonDitheredTable.size(); ++row) {
+        EXPECT_EQ(NonDitheredTable[row].ItemText, rows[row].text) << "row " << row;
+        EXPECT_EQ(static_cast<std::uint32_t>(NonDitheredTable[row].Value), rows[row].value)
+            << "row " << row;
+    }
 }

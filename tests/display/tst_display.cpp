@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,26 @@ TEST(DeviceReport, OrderOfWork)
     EXPECT_EQ(devices.Journal(), expected);
 }
 
+// The capability lines' texts, from the lowest bit up.
+constexpr const char *Descriptions[] = {
+    "Can do standard BLT",
+    "Device requires banding support",
+    "Device requires scaling support",
+    "Device can support >64K bitmap",
+    "has 2.0 output calls",
+    "GDI20_STATE",
+    "SAVEBITMAP",
+    "supports DIB to memory",
+    "supports a palette",
+    "supports DIBitsToDevice",
+    "supports >64K fonts",
+    "supports StretchBlt",
+    "supports FloodFill",
+    "supports StretchDIBits",
+    "OP_DX_OUTPUT",
+    "DEVBITS",
+};
+
 TEST(DeviceReport, CapabilityLinesShowTheSixteenLowBitsOnly)
 {
     const struct
@@ -171,9 +192,8 @@ TEST(DeviceReport, CapabilityLinesShowTheSixteenLowBitsOnly)
         TScriptedDevices devices({}, {{RASTERCAPS, c.caps}});
         const std::vector<std::string> lines = Report(devices);
         ASSERT_EQ(lines.size(), 20u);
-        for (std::size_t row = 0; row < RasterCapabilities.size(); ++row)
-            EXPECT_EQ(lines[row + 4], c.prefix + std::string(RasterCapabilities[row].Description))
-                << c.caps;
+        for (std::size_t row = 0; row < std::size(Descriptions); ++row)
+            EXPECT_EQ(lines[row + 4], c.prefix + std::string(Descriptions[row])) << c.caps;
     }
 }
 
