@@ -241,18 +241,24 @@ class XServer:
 
 class Weston:
     """A Wayland compositor (weston's desktop shell, CPU rendering) whose output is a window
-    on a private Xvfb of the output's device size. Weston hands that server's input, made
-    with xdotool, to its Wayland clients: Debian's weston has no other way to inject input.
+    in the top left corner of a private Xvfb. Weston hands that server's input, made with
+    xdotool, to its Wayland clients: Debian's weston has no other way to inject input.
     The compositor itself says where the windows are (its scene graph, with --debug) and
     photographs its output (weston-screenshooter, also --debug), both in device pixels.
+
+    Weston places its pointer where the nested server's pointer enters the output window,
+    and from then on follows only the pointer's relative motion. So the nested server is
+    larger than the output window by MARGIN each way: the pointer can leave the window
+    and enter it again, which puts weston's pointer back in its place.
 
     It answers the questions an XServer answers, so the cases work with either."""
 
     SOCKET = "wayland-e2e"
+    MARGIN = 64
 
     def __init__(self, workdir, size, scale):
         self.size, self.scale = size, scale
-        self.outer = XServer(workdir, size)
+        self.outer = XServer(workdir, (size[0] + self.MARGIN, size[1] + self.MARGIN))
         self.proc = None
         try:
             self.runtime = tempfile.mkdtemp(prefix="weston-runtime-", dir=workdir)
@@ -275,6 +281,8 @@ class Weston:
                     start_new_session=True)
             wait_for("weston's desktop shell to come up",
                      lambda: "background for output" in self.scene_graph())
+            wait_for("weston's output window on the nested X server", self.output_window_shown)
+            self.point_at(size[0] // 2, size[1] // 2)
         except Exception:
             self.stop()
             raise
@@ -353,22 +361,60 @@ class Weston:
                     return int(m.group(1)) * self.scale, int(m.group(2)) * self.scale
         return None
 
-    def pointer_near(self, x, y, reach=40):
-        at = self.cursor()
+    @staticmethod
+    def near(at, x, y, reach=40):
+        """Whether a cursor image at `at` belongs to a pointer at x, y (its hotspot lies
+        within reach)."""
         return at is not None and abs(at[0] - x) <= reach and abs(at[1] - y) <= reach
 
-    def click_at(self, x, y):
-        """A left click at x, y (device pixels), once weston has seen the pointer arrive
-        there. Under load it can miss the first motion of the nested server's pointer
-        and would take the click at its old place; the pointer is moved again, never
-        clicked twice."""
+    def output_window_shown(self):
+        """Whether weston's output window is mapped on the nested server, in its top left
+        corner, so that the nested server's coordinates are the output's."""
+        for window in self.outer.root.query_tree().children:
+            try:
+                if (window.get_attributes().map_state == X.IsViewable
+                        and self.outer.geometry(window) == (0, 0, *self.size)):
+                    return True
+            except Exception:  # the window went away while we looked
+                continue
+        return False
+
+    def point_at(self, x, y):
+        """Moves the pointer to x, y of the output (device pixels) and waits until weston
+        shows it there. If weston keeps showing it elsewhere, it has missed the pointer
+        entering its window (it races the window's mapping, and under load it loses):
+        the pointer is taken off the output window and brought back in until weston has
+        it in place. It ends inside: on a bare X server the keys go to the window under
+        the pointer."""
+        away = [str(v - self.MARGIN // 2) for v in self.outer.size]
+        here = [str(x), str(y)]
+        # Moved off its place and back, so that weston sees a motion even when the
+        # pointer already stands at x, y.
+        self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", *here)
+        seen = []
+
         def arrived():
-            self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
-            return self.pointer_near(x, y)
+            at = self.cursor()
+            if self.near(at, x, y):
+                return True
+            # The same wrong place twice: weston has taken the motion, not the place.
+            if seen and seen[-1] == at:
+                print(f"weston shows the pointer's image at {at}, not near {x},{y}: the "
+                      "pointer leaves the output window and comes back", flush=True)
+                self.xdotool("mousemove", *away, "mousemove", *here)
+                at = None
+            seen.append(at)
+            return False
+
         try:
             wait_for(f"weston's pointer at {x},{y}", arrived, interval=0.2)
         except Failure as failure:
             raise Failure(f"{failure}; its cursor image is at {self.cursor()}")
+
+    def click_at(self, x, y):
+        """A left click at x, y (device pixels), once weston has the pointer there:
+        otherwise it would take the click at the pointer's old place."""
+        self.point_at(x, y)
         self.xdotool("click", "1")
 
     def screenshot(self, png=None):
