@@ -27,60 +27,18 @@ Figures only: nothing here passes or fails on a time.
 
 import argparse
 import os
-import select
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-try:
-    from Xlib import X, display as xdisplay
-except ImportError:
-    sys.exit("window_bench: the Python X library is missing (Debian package python3-xlib)")
-
-SCREEN = "1024x768x24"
-DEADLINE = 20.0  # seconds; reached only when something never happens
-
-
-def clean_env(**extra):
-    """The caller's environment without anything that would move the program elsewhere."""
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
-                 "QT_ENABLE_HIGHDPI_SCALING", "XAUTHORITY", "QT_LOGGING_RULES"):
-        env.pop(name, None)
-    env.update(extra)
-    return env
-
-
-class XServer:
-    """A private Xvfb on the first free display number, which it picks itself."""
-
-    def __init__(self):
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-dpi", "96",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(end - time.monotonic(), 0))
-            chunk = os.read(read_end, 16) if ready else b""
-            if not chunk:
-                self.stop()
-                sys.exit("window_bench: Xvfb did not report a display number")
-            number += chunk
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait()
+# The private X server and the clean environment are the end-to-end tests' own.
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                                "tests", "e2e"))
+from displays import HAVE_XLIB, Failure, XServer, clean_env, wait_for
 
 
 def run_once(path, env):
@@ -134,21 +92,6 @@ def startup(runs, rounds, label):
             print(line, flush=True)
 
 
-def top_windows(x, name):
-    net_name = x.intern_atom("_NET_WM_NAME")
-    utf8 = x.intern_atom("UTF8_STRING")
-    found = []
-    for window in x.screen().root.query_tree().children:
-        try:
-            prop = window.get_full_property(net_name, utf8)
-            if (prop is not None and prop.value.decode() == name
-                    and window.get_attributes().map_state == X.IsViewable):
-                found.append(window)
-        except Exception:  # the window went away while we looked
-            continue
-    return found
-
-
 def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -170,13 +113,13 @@ def idle(args, server, env):
     proc = subprocess.Popen([args.program], env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        x = xdisplay.Display(server.name)
-        end = time.monotonic() + DEADLINE
-        while not top_windows(x, "Huevane"):
-            if proc.poll() is not None or time.monotonic() > end:
-                sys.exit("window_bench: the program's window never came up")
-            time.sleep(0.05)
-        x.close()  # our connection stays quiet from here on
+        def shown():
+            if proc.poll() is not None:
+                raise Failure("the program ended before its window came up")
+            return server.top_windows("Huevane")
+
+        wait_for("the program's window", shown)
+        # From here on nothing talks to the server but the program.
         time.sleep(args.settle)
         ticks, switches = cpu_ticks(proc.pid), context_switches(proc.pid)
         time.sleep(args.idle_seconds)
@@ -189,6 +132,24 @@ def idle(args, server, env):
     print(f"idle, xcb: {ticks} clock ticks of CPU ({1000 * ticks / hz:.0f} ms, {hz} ticks/s) "
           f"and {switches} context switches in {args.idle_seconds:g} s with the window shown "
           f"and no input (goal: 0 ticks)", flush=True)
+
+
+def measure(args, server, runtime):
+    xcb = clean_env(DISPLAY=server.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    offscreen = clean_env(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+    for label, env in (("xcb", xcb), ("offscreen", offscreen)):
+        runs = [("bare window, no text", args.bare, env),
+                ("bare window, one label", args.bare_label, env),
+                ("program, build tree", args.startup, env)]
+        if args.installed:
+            share = os.path.abspath(args.installed_share)
+            system = env.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+            runs.append(("program, installed", args.installed,
+                         dict(env, XDG_DATA_DIRS=f"{share}:{system}")))
+        startup(runs, args.rounds, label)
+    print("(medians; a ratio is the median of the per-round ratios; "
+          "Xvfb {}x{}x{} on {})\n".format(*server.size, server.depth, server.name), flush=True)
+    idle(args, server, xcb)
 
 
 def main():
@@ -206,28 +167,18 @@ def main():
                         help="seconds between the window showing and the idle measure")
     args = parser.parse_args()
 
-    runtime = tempfile.mkdtemp(prefix="huevane-bench-")
-    os.chmod(runtime, 0o700)
-    server = XServer()
+    if not HAVE_XLIB:
+        sys.exit("window_bench: the Python X library is missing (Debian package python3-xlib)")
+    workdir = tempfile.mkdtemp(prefix="huevane-bench-")  # the server's log, the runtime folder
+    runtime = os.path.join(workdir, "runtime")
+    os.mkdir(runtime, 0o700)
     try:
-        xcb = clean_env(DISPLAY=server.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
-        offscreen = clean_env(QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
-        for label, env in (("xcb", xcb), ("offscreen", offscreen)):
-            runs = [("bare window, no text", args.bare, env),
-                    ("bare window, one label", args.bare_label, env),
-                    ("program, build tree", args.startup, env)]
-            if args.installed:
-                share = os.path.abspath(args.installed_share)
-                system = env.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
-                runs.append(("program, installed", args.installed,
-                             dict(env, XDG_DATA_DIRS=f"{share}:{system}")))
-            startup(runs, args.rounds, label)
-        print(f"(medians; a ratio is the median of the per-round ratios; "
-              f"Xvfb {SCREEN} on {server.name})\n", flush=True)
-        idle(args, server, xcb)
+        with XServer(workdir) as server:
+            measure(args, server, runtime)
+    except Failure as failure:
+        sys.exit(f"window_bench: {failure}")
     finally:
-        server.stop()
-        os.rmdir(runtime) if not os.listdir(runtime) else None
+        shutil.rmtree(workdir, ignore_errors=True)
 
 
 if __name__ == "__main__":

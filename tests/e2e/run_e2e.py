@@ -17,30 +17,30 @@ red slider and a click on the high-byte box's up button.
 
     run_e2e.py --binary PATH --out DIR CASE     CASE: window, input, report, no-display,
                                                       command-line, desk-NAME (NAME from DESKS)
+    run_e2e.py --list                           the cases, one a line (the build's list)
+
+The private X servers, weston and the clean environment come from displays.py, which
+the window benchmarks (bench/window_bench.py) share.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 """
 
 import argparse
+import contextlib
 import dataclasses
 import functools
 import math
 import os
-import re
-import select
 import shlex
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-try:
-    from Xlib import X, display as xdisplay, protocol
-except ImportError:
-    sys.exit("e2e: the Python X library is missing (Debian package python3-xlib; "
-             "scripts/test installs it)")
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+from displays import (DEADLINE, HAVE_XLIB, Failure, Weston, X, XServer, clean_env,
+                      describe_exit, wait_for)
 
 SKIP = 77
 SCREEN_W, SCREEN_H = 1024, 768
@@ -48,7 +48,6 @@ CLIENT_W, CLIENT_H = 436, 498
 # Without a window manager the window has no frame, so centring it places the client
 # area itself.
 WIN_LEFT, WIN_TOP = (SCREEN_W - CLIENT_W) // 2, (SCREEN_H - CLIENT_H) // 2
-DEADLINE = 20.0  # seconds; reached only when something never happens
 
 # Window-client coordinates of the controls the cases look at or click.
 SWATCHES = {  # name: (left, top), each 70 x 70 with a one-pixel frame
@@ -67,384 +66,8 @@ REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox
                   "weston-debug", "weston-screenshooter", "wl-paste"]
 
 
-class Failure(Exception):
-    pass
-
-
 class Skipped(Exception):
     pass
-
-
-def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
-    """Polls probe() until it returns something true; fails naming what never came."""
-    end = time.monotonic() + deadline
-    last = None
-    while True:
-        last = probe()
-        if last:
-            return last
-        if time.monotonic() > end:
-            raise Failure(f"timed out after {deadline:.0f} s waiting for {what}")
-        time.sleep(interval)
-
-
-def clean_env(**extra):
-    """The caller's environment without anything that would move the program elsewhere."""
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
-                 "QT_ENABLE_HIGHDPI_SCALING", "XAUTHORITY"):
-        env.pop(name, None)
-    env.update(extra)
-    return env
-
-
-class XServer:
-    """A private Xvfb on the first free display number, which it picks itself."""
-
-    def __init__(self, workdir, size=(SCREEN_W, SCREEN_H), depth=24):
-        self.size = size
-        self.window_manager = None
-        read_end, write_end = os.pipe()
-        self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
-        # -noreset: X resources set with xrdb stay when the last client goes.
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "{}x{}x{}".format(*size, depth), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT,
-            start_new_session=True)
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n"):
-            left = end - time.monotonic()
-            ready, _, _ = select.select([read_end], [], [], max(left, 0))
-            if not ready:
-                self.stop()
-                raise Failure("Xvfb did not report a display number")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                self.stop()
-                raise Failure("Xvfb exited before it was ready (see xvfb.log)")
-            number += chunk
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
-        self.x = xdisplay.Display(self.name)
-        self.root = self.x.screen().root
-
-    def client_env(self, runtime):
-        """The environment a program needs to come up on this server."""
-        return dict(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
-
-    def set_resources(self, text):
-        subprocess.run(["xrdb", "-merge", "-"], input=text.encode(), check=True,
-                       env=clean_env(DISPLAY=self.name))
-
-    def start_window_manager(self, command, workdir):
-        """Starts a window manager and waits until it has announced itself."""
-        log = open(os.path.join(workdir, "wm.log"), "wb")
-        self.window_manager = subprocess.Popen(
-            command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            env=clean_env(DISPLAY=self.name), start_new_session=True)
-        log.close()
-        check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
-
-        def announced():
-            if self.window_manager.poll() is not None:
-                raise Failure(f"{command[0]} ended at once (see wm.log)")
-            return self.root.get_full_property(check, X.AnyPropertyType)
-
-        wait_for(f"{command[0]} to take over the screen", announced)
-
-    def stop(self):
-        for proc in (self.window_manager, self.proc):
-            if proc and proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
-        self.log.close()
-
-    # Windows. xdotool's name search ignores case, and the program's title ("huevane",
-    # from its file name) differs from the window caption only in case, so windows are
-    # told apart here by their exact name.
-    def top_windows(self, name, viewable=True):
-        net_name = self.x.intern_atom("_NET_WM_NAME")
-        utf8 = self.x.intern_atom("UTF8_STRING")
-        found = []
-        for window in self.client_windows():
-            try:
-                prop = window.get_full_property(net_name, utf8)
-                if prop is None or prop.value.decode() != name:
-                    continue
-                if viewable and window.get_attributes().map_state != X.IsViewable:
-                    continue
-            except Exception:  # the window went away while we looked
-                continue
-            found.append(window)
-        return found
-
-    def client_windows(self):
-        """The top-level windows: the root's children, and, under a window manager, the
-        windows it has put inside its frames."""
-        windows = []
-        for child in self.root.query_tree().children:
-            windows.append(child)
-            if self.window_manager:
-                try:
-                    windows += child.query_tree().children
-                except Exception:  # the frame went away while we looked
-                    pass
-        return windows
-
-    def geometry(self, window):
-        """The window's client area on the screen, in device pixels."""
-        g = window.get_geometry()
-        pos = self.root.translate_coords(window, 0, 0)
-        return pos.x, pos.y, g.width, g.height
-
-    def frame_extents(self, window):
-        """The window manager's frame round the window: left, right, top, bottom."""
-        prop = window.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"),
-                                        X.AnyPropertyType)
-        return tuple(prop.value) if prop and len(prop.value) == 4 else None
-
-    def close_politely(self, window):
-        """Asks the window to close the way a window manager's close button does."""
-        protocols = self.x.intern_atom("WM_PROTOCOLS")
-        delete = self.x.intern_atom("WM_DELETE_WINDOW")
-        offered = window.get_full_property(protocols, X.AnyPropertyType)
-        if offered is None or delete not in offered.value:
-            raise Failure("the main window does not take WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=0)
-        self.x.flush()
-
-    def icon_sizes(self, window):
-        """The sizes in the window's _NET_WM_ICON, each with at least one opaque pixel."""
-        prop = window.get_full_property(self.x.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
-        data, sizes = list(prop.value) if prop else [], []
-        while len(data) >= 2:
-            width, height = data[0], data[1]
-            pixels, data = data[2:2 + width * height], data[2 + width * height:]
-            if len(pixels) == width * height and any(p >> 24 for p in pixels):
-                sizes.append((width, height))
-        return sorted(sizes)
-
-    def focused(self):
-        focus = self.x.get_input_focus().focus
-        return focus.id if hasattr(focus, "id") else focus
-
-    # Input and pictures.
-    def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], check=True, env=clean_env(DISPLAY=self.name))
-
-    def click_at(self, x, y):
-        """A left click at screen position x, y (device pixels)."""
-        self.xdotool("mousemove", str(x), str(y), "click", "1")
-
-    def screenshot(self, png=None, crop=None):
-        """The whole screen as rows of RGB bytes; optionally also saved as a PNG."""
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name],
-                             check=True, capture_output=True).stdout
-        if png:
-            cmd = ["convert", "xwd:-"]
-            if crop:
-                cmd += ["-crop", "{}x{}+{}+{}".format(*crop), "+repage"]
-            subprocess.run(cmd + [png], input=xwd, check=True)
-        rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
-                             check=True, capture_output=True).stdout
-        return Picture(rgb, self.size)
-
-    def clipboard(self):
-        """The clipboard's text, or None while nobody offers one."""
-        got = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
-                             capture_output=True, env=clean_env(DISPLAY=self.name))
-        return got.stdout.decode(errors="replace") if got.returncode == 0 else None
-
-
-class Weston:
-    """A Wayland compositor (weston's desktop shell, CPU rendering) whose output is a window
-    on a private Xvfb of the output's device size. Weston hands that server's input, made
-    with xdotool, to its Wayland clients: Debian's weston has no other way to inject input.
-    The compositor itself says where the windows are (its scene graph, with --debug) and
-    photographs its output (weston-screenshooter, also --debug), both in device pixels.
-
-    It answers the questions an XServer answers, so the cases work with either."""
-
-    SOCKET = "wayland-e2e"
-
-    def __init__(self, workdir, size, scale):
-        self.size, self.scale = size, scale
-        self.outer = XServer(workdir, size)
-        self.proc = None
-        try:
-            self.runtime = tempfile.mkdtemp(prefix="weston-runtime-", dir=workdir)
-            os.chmod(self.runtime, 0o700)
-            self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
-            # No on-screen keyboard (weston's own would pop up over the window whenever
-            # a text box takes the focus) and no panel, whose launcher a stray click
-            # would turn into a terminal over the window.
-            config = os.path.join(workdir, "weston.ini")
-            with open(config, "w") as f:
-                f.write("[input-method]\npath=\n[shell]\npanel-position=none\n")
-            with open(os.path.join(workdir, "weston.log"), "wb") as log:
-                self.proc = subprocess.Popen(
-                    ["weston", f"--config={config}", "--backend=x11-backend.so", "--use-pixman", "--debug",
-                     f"--scale={scale}", f"--width={size[0] // scale}",
-                     f"--height={size[1] // scale}", "--idle-time=0",
-                     f"--socket={self.SOCKET}"],
-                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                    env=clean_env(DISPLAY=self.outer.name, XDG_RUNTIME_DIR=self.runtime),
-                    start_new_session=True)
-            wait_for("weston's desktop shell to come up",
-                     lambda: "background for output" in self.scene_graph())
-        except Exception:
-            self.stop()
-            raise
-
-    def wayland_env(self, **extra):
-        return clean_env(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime, **extra)
-
-    def client_env(self, runtime):
-        return dict(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime,
-                    QT_QPA_PLATFORM="wayland")
-
-    def scene_graph(self):
-        if self.proc.poll() is not None:
-            raise Failure(f"weston ended with {describe_exit(self.proc.returncode)} "
-                          "(see weston.log)")
-        got = subprocess.run(["weston-debug", "scene-graph"], capture_output=True,
-                             env=self.wayland_env(), timeout=DEADLINE)
-        return got.stdout.decode(errors="replace") if got.returncode == 0 else ""
-
-    def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        self.outer.stop()
-
-    # Windows: the top-level views of the scene graph, by title.
-    def top_windows(self, name, viewable=True):
-        found = []
-        view = None
-        for line in self.scene_graph().splitlines():
-            line = line.strip()
-            if line.startswith("View "):
-                view = None
-                match = re.search(r"role xdg_toplevel, .*top-level window '(.*)' of ", line)
-                if match and match.group(1) == name:
-                    view = WaylandView(line)
-                    found.append(view)
-            elif view and (m := re.match(r"\[?(position|opaque): \((-?\d+), (-?\d+)\) -> "
-                                         r"\((-?\d+), (-?\d+)\)", line)):
-                x0, y0, x1, y1 = (int(v) for v in m.groups()[1:])
-                setattr(view, m.group(1), (x0, y0, x1 - x0, y1 - y0))
-        return found
-
-    def geometry(self, window):
-        """The client area in device pixels: what the program paints opaque, which is its
-        window without the title bar and border it draws itself."""
-        x, y, width, height = (window.opaque or (0, 0, 0, 0))
-        return tuple(round(v * self.scale) for v in (x, y, width, height))
-
-    def frame_extents(self, window):
-        return None
-
-    def focused(self):
-        return None
-
-    def xdotool(self, *args):
-        self.outer.xdotool(*args)
-
-    def cursor(self):
-        """Where weston shows the pointer's image (device pixels), or None: the cursor
-        view of its scene graph, whose corner lies a hotspot away from the pointer."""
-        for view in self.scene_graph().split("View ")[1:]:
-            if "wl_pointer-cursor" in view.split("\n", 1)[0]:
-                m = re.search(r"position: \((-?\d+), (-?\d+)\)", view)
-                if m:
-                    return int(m.group(1)) * self.scale, int(m.group(2)) * self.scale
-        return None
-
-    def pointer_near(self, x, y, reach=40):
-        at = self.cursor()
-        return at is not None and abs(at[0] - x) <= reach and abs(at[1] - y) <= reach
-
-    def click_at(self, x, y):
-        """A left click at x, y (device pixels), once weston has seen the pointer arrive
-        there. Under load it can miss the first motion of the nested server's pointer
-        and would take the click at its old place; the pointer is moved again, never
-        clicked twice."""
-        def arrived():
-            self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
-            return self.pointer_near(x, y)
-        try:
-            wait_for(f"weston's pointer at {x},{y}", arrived, interval=0.2)
-        except Failure as failure:
-            raise Failure(f"{failure}; its cursor image is at {self.cursor()}")
-        self.xdotool("click", "1")
-
-    def screenshot(self, png=None):
-        for old in os.listdir(self.shots):
-            os.remove(os.path.join(self.shots, old))
-        subprocess.run(["weston-screenshooter"], cwd=self.shots, check=True,
-                       capture_output=True, env=self.wayland_env(), timeout=DEADLINE)
-        taken = [f for f in os.listdir(self.shots) if f.endswith(".png")]
-        if len(taken) != 1:
-            raise Failure(f"weston-screenshooter left {taken!r}, expected one picture")
-        path = os.path.join(self.shots, taken[0])
-        if png:
-            shutil.copyfile(path, png)
-        rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
-                             capture_output=True).stdout
-        return Picture(rgb, self.size)
-
-    def clipboard(self):
-        try:
-            got = subprocess.run(["wl-paste", "--no-newline"], capture_output=True,
-                                 env=self.wayland_env(), timeout=5)
-        except subprocess.TimeoutExpired:
-            return None
-        return got.stdout.decode(errors="replace") if got.returncode == 0 else None
-
-
-class WaylandView:
-    """A top-level window as weston's scene graph shows it, in logical coordinates."""
-
-    def __init__(self, heading):
-        self.id = heading
-        self.position = None  # the whole surface, with the title bar the client draws
-        self.opaque = None
-
-
-class Picture:
-    """The screen as raw RGB bytes, row by row, in device pixels."""
-
-    def __init__(self, rgb, size=(SCREEN_W, SCREEN_H)):
-        self.width, self.height = size
-        if len(rgb) != 3 * self.width * self.height:
-            raise Failure(f"the screenshot has {len(rgb)} bytes, expected "
-                          f"{3 * self.width * self.height}")
-        self.data = rgb
-
-    def at(self, x, y):
-        """The pixel at screen coordinates x, y; None outside the screen."""
-        if not (0 <= x < self.width and 0 <= y < self.height):
-            return None
-        i = 3 * (y * self.width + x)
-        return tuple(self.data[i:i + 3])
-
-    def at_window(self, x, y):
-        """The pixel at window-client coordinates x, y of the plain desk."""
-        return self.at(WIN_LEFT + x, WIN_TOP + y)
 
 
 class Program:
@@ -522,10 +145,26 @@ class Program:
         self.stderr.close()
 
 
-def describe_exit(rc):
-    if rc < 0:
-        return f"signal {signal.Signals(-rc).name}"
-    return f"exit code {rc}"
+@contextlib.contextmanager
+def running(binary, server, workdir, failure_shot=None):
+    """The program started on the server. On leaving, whatever happened, the program and
+    the server are stopped; if a check failed while the program still ran, the screen is
+    first saved to failure_shot."""
+    with server:
+        program = Program(binary, server, workdir)
+        try:
+            yield program
+        except Failure:
+            if failure_shot and program.proc.poll() is None:
+                server.screenshot(failure_shot)
+            raise
+        finally:
+            program.stop()
+
+
+def at_window(picture, x, y):
+    """The pixel at window-client coordinates x, y of the plain desk."""
+    return picture.at(WIN_LEFT + x, WIN_TOP + y)
 
 
 # Pixel expectations -------------------------------------------------------------------
@@ -559,7 +198,7 @@ def swatch_mismatches(picture, expected, frames=False):
             points += frame_points(name)
         for label, x, y, is_frame in points:
             want = BLACK if is_frame else colour
-            got = picture.at_window(x, y)
+            got = at_window(picture, x, y)
             if got != want:
                 wrong.append(f"{name} {label} at window ({x},{y}): "
                              f"expected {want}, got {got}")
@@ -586,9 +225,7 @@ def expect_swatches(program, step, expected, frames=False):
 
 def case_window(binary, out, workdir):
     server = XServer(workdir)
-    program = None
-    try:
-        program = Program(binary, server, workdir)
+    with running(binary, server, workdir) as program:
         left, top, width, height = wait_for(
             "the window to be placed",
             lambda: g if (g := server.geometry(program.window))[2] > 1 else None)
@@ -610,10 +247,6 @@ def case_window(binary, out, workdir):
         server.screenshot(os.path.join(out, "screenshot.png"),
                           crop=(CLIENT_W, CLIENT_H, WIN_LEFT, WIN_TOP))
         program.close()
-    finally:
-        if program:
-            program.stop()
-        server.stop()
 
 
 def error_box(program):
@@ -625,9 +258,7 @@ def error_box(program):
 
 def case_input(binary, out, workdir):
     server = XServer(workdir)
-    program = None
-    try:
-        program = Program(binary, server, workdir)
+    with running(binary, server, workdir) as program:
         program.wait_focused()
         # Every step: the keys, then what the four swatches show. The focus starts on the
         # red slider; the tab cycle is red, blue, green, list, report, high-byte box.
@@ -685,37 +316,25 @@ def case_input(binary, out, workdir):
         expect_swatches(program, "Shift+Tab back through blue and red to the high-byte box, typing 0",
                         dict(zip(SWATCHES, (RED, LIME, BLUE, WHITE))))
         program.close()
-    finally:
-        if program:
-            program.stop()
-        server.stop()
 
 
 def case_report(binary, out, workdir):
     server = XServer(workdir)
-    program = None
-    try:
-        program = Program(binary, server, workdir)
+    with running(binary, server, workdir) as program:
         program.wait_focused()
         expect_swatches(program, "the window came up", {"ShapeRGB": WHITE})
         picture = server.screenshot()
         left, top, width, height = MEMO
         # Anything dark inside the box (its scroll bar excluded) is text.
-        has_text = any(max(picture.at_window(x, y)) < 128
+        has_text = any(max(at_window(picture, x, y)) < 128
                        for y in range(top + 3, top + height - 3)
                        for x in range(left + 3, left + width - 24))
         if not has_text:
             raise Failure("the device report box is empty")
         program.click(left + 100, top + 20)
         program.keys("ctrl+a", "ctrl+c")
-
-        def clipboard():
-            program.check_running()
-            got = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
-                                 capture_output=True, env=clean_env(DISPLAY=server.name))
-            return got.stdout.decode(errors="replace") if got.returncode == 0 else None
-
-        text = wait_for("the report text on the clipboard", clipboard)
+        text = wait_for("the report text on the clipboard",
+                        lambda: program.check_running() or server.clipboard())
         lines = text.replace("\r\n", "\n").rstrip("\n").split("\n")
         summary = "True Color Device; Color Depth = 16777216 Colors; Pixels:  1024 x 768"
         problems = []
@@ -749,10 +368,6 @@ def case_report(binary, out, workdir):
             raise Failure("the device report:\n  " + "\n  ".join(problems) +
                           "\n  report as copied:\n    " + "\n    ".join(lines))
         program.close()
-    finally:
-        if program:
-            program.stop()
-        server.stop()
 
 
 def case_command_line(binary, out, workdir):
@@ -768,9 +383,8 @@ def case_command_line(binary, out, workdir):
             binary, "-qwindowtitle", "Elsewhere", "-reverse", "-stylesheet", sheet]) + "\n")
     os.chmod(starter, 0o755)
     server = XServer(workdir)
-    program = None
-    try:
-        program = Program(starter, server, workdir)  # waits for the window titled "Huevane"
+    # Started, the program has a window titled "Huevane".
+    with running(starter, server, workdir) as program:
         if server.top_windows("Elsewhere"):
             raise Failure("a window is titled \"Elsewhere\"")
         geometry = wait_for(
@@ -783,14 +397,10 @@ def case_command_line(binary, out, workdir):
         expect_swatches(program, "the window came up with its swatches on the right",
                         {"ShapeRed": RED, "ShapeGreen": LIME, "ShapeBlue": BLUE,
                          "ShapeRGB": WHITE}, frames=True)
-        corner = server.screenshot().at_window(3, 3)
+        corner = at_window(server.screenshot(), 3, 3)
         if corner == LIME:
             raise Failure("the window's background is the style sheet's green")
         program.close()
-    finally:
-        if program:
-            program.stop()
-        server.stop()
 
 
 def unused_display():
@@ -966,12 +576,12 @@ def check_placement(desk, server, window, client):
 def case_desk(binary, out, workdir, name):
     desk = DESKS[name]
     server = start_desk(desk, workdir)
-    program = None
-    try:
-        if desk.depth < 16:
+    if desk.depth < 16:
+        with server:
             check_refused(binary, server, workdir)
-            return
-        program = Program(binary, server, workdir)
+        return
+    with running(binary, server, workdir,
+                 failure_shot=os.path.join(out, f"e2e-desk-{name}-failed.png")) as program:
         scale = desk.scale
 
         def placed():
@@ -1031,15 +641,6 @@ def case_desk(binary, out, workdir, name):
         close_on_desk(desk, server, program, window)
         if problems:
             raise Failure("\n  ".join([f"on the {name} desk:"] + problems))
-    except Failure:
-        if program and program.proc.poll() is None:
-            server.screenshot(os.path.join(out, f"e2e-desk-{name}-failed.png"))
-        raise
-    finally:
-        if program:
-            program.stop()
-        server.stop()
-
 
 def selection_pixels(server, box):
     """How many pixels inside the box are coloured (a selection's highlight): the text and
@@ -1101,15 +702,33 @@ CASES = {
     "command-line": case_command_line,
 }
 CASES.update({f"desk-{name}": functools.partial(case_desk, name=name) for name in DESKS})
+WAYLAND_CASES = {f"desk-{name}" for name, desk in DESKS.items() if desk.wayland}
+
+
+class ListCases(argparse.Action):
+    """--list: every case, one a line, the Wayland ones followed by " wayland". The build
+    registers one test for each line (tests/e2e/CMakeLists.txt)."""
+
+    def __init__(self, **kwargs):
+        super().__init__(nargs=0, **kwargs)
+
+    def __call__(self, parser, namespace, values, option_string=None):
+        for case in CASES:
+            print(case + (" wayland" if case in WAYLAND_CASES else ""))
+        parser.exit()
 
 
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--list", action=ListCases, help="list the cases and exit")
     parser.add_argument("--binary", required=True)
     parser.add_argument("--out", required=True, help="where screenshots and logs go")
     parser.add_argument("case", choices=sorted(CASES))
     args = parser.parse_args()
 
+    if not HAVE_XLIB:
+        sys.exit("e2e: the Python X library is missing (Debian package python3-xlib; "
+                 "scripts/test installs it)")
     missing = [tool for tool in REQUIRED_TOOLS if shutil.which(tool) is None]
     if missing:
         print("e2e: missing tools: " + " ".join(missing) + " (scripts/test installs them)")

@@ -1,0 +1,477 @@
+# SPDX-FileCopyrightText: 2026 The Huevane developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Private displays for the real program, shared by the end-to-end tests (run_e2e.py) and
+the window benchmarks (bench/window_bench.py).
+
+XServer is an Xvfb of its own; Weston a Wayland compositor whose output is a window on
+an Xvfb of its own. Both answer the same questions (the top-level windows by title,
+their places, screenshots, the clipboard) and take the same input (xdotool), so a check
+runs unchanged on either. clean_env() is the caller's environment without anything that
+would send a program to another display.
+
+Waiting is always polling with a generous deadline (wait_for): something fails on time
+only when it never happens.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+try:
+    from Xlib import X, display as xdisplay, protocol
+except ImportError:
+    # Each script reports it in its own words; run_e2e.py --list needs no X library.
+    X = xdisplay = protocol = None
+
+HAVE_XLIB = xdisplay is not None
+DEADLINE = 20.0  # seconds; reached only when something never happens
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
+    """Polls probe() until it returns something true; fails naming what never came."""
+    end = time.monotonic() + deadline
+    last = None
+    while True:
+        last = probe()
+        if last:
+            return last
+        if time.monotonic() > end:
+            raise Failure(f"timed out after {deadline:.0f} s waiting for {what}")
+        time.sleep(interval)
+
+
+def clean_env(**extra):
+    """The caller's environment without anything that would move the program elsewhere."""
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
+                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
+                 "QT_ENABLE_HIGHDPI_SCALING", "XAUTHORITY", "QT_LOGGING_RULES"):
+        env.pop(name, None)
+    env.update(extra)
+    return env
+
+
+class XServer:
+    """A private Xvfb on the first free display number, which it picks itself."""
+
+    def __init__(self, workdir, size=(1024, 768), depth=24):
+        self.size, self.depth = size, depth
+        self.window_manager = None
+        read_end, write_end = os.pipe()
+        self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
+        # -noreset: X resources set with xrdb stay when the last client goes.
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "{}x{}x{}".format(*size, depth), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT,
+            start_new_session=True)
+        os.close(write_end)
+        number = b""
+        end = time.monotonic() + DEADLINE
+        while not number.endswith(b"\n"):
+            left = end - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(left, 0))
+            if not ready:
+                self.stop()
+                raise Failure("Xvfb did not report a display number")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                self.stop()
+                raise Failure("Xvfb exited before it was ready (see xvfb.log)")
+            number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+        try:
+            self.x = xdisplay.Display(self.name)
+        except Exception as error:
+            self.stop()
+            raise Failure(f"cannot connect to Xvfb on {self.name}: {error}")
+        self.root = self.x.screen().root
+
+    # "with XServer(...) as server:" stops it on leaving, whatever happened.
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
+
+    def client_env(self, runtime):
+        """The environment a program needs to come up on this server."""
+        return dict(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+
+    def set_resources(self, text):
+        subprocess.run(["xrdb", "-merge", "-"], input=text.encode(), check=True,
+                       env=clean_env(DISPLAY=self.name))
+
+    def start_window_manager(self, command, workdir):
+        """Starts a window manager and waits until it has announced itself."""
+        log = open(os.path.join(workdir, "wm.log"), "wb")
+        self.window_manager = subprocess.Popen(
+            command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+            env=clean_env(DISPLAY=self.name), start_new_session=True)
+        log.close()
+        check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+
+        def announced():
+            if self.window_manager.poll() is not None:
+                raise Failure(f"{command[0]} ended at once (see wm.log)")
+            return self.root.get_full_property(check, X.AnyPropertyType)
+
+        wait_for(f"{command[0]} to take over the screen", announced)
+
+    def stop(self):
+        for proc in (self.window_manager, self.proc):
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        self.log.close()
+
+    # Windows. xdotool's name search ignores case, and the program's title ("huevane",
+    # from its file name) differs from the window caption only in case, so windows are
+    # told apart here by their exact name.
+    def top_windows(self, name, viewable=True):
+        net_name = self.x.intern_atom("_NET_WM_NAME")
+        utf8 = self.x.intern_atom("UTF8_STRING")
+        found = []
+        for window in self.client_windows():
+            try:
+                prop = window.get_full_property(net_name, utf8)
+                if prop is None or prop.value.decode() != name:
+                    continue
+                if viewable and window.get_attributes().map_state != X.IsViewable:
+                    continue
+            except Exception:  # the window went away while we looked
+                continue
+            found.append(window)
+        return found
+
+    def client_windows(self):
+        """The top-level windows: the root's children, and, under a window manager, the
+        windows it has put inside its frames."""
+        windows = []
+        for child in self.root.query_tree().children:
+            windows.append(child)
+            if self.window_manager:
+                try:
+                    windows += child.query_tree().children
+                except Exception:  # the frame went away while we looked
+                    pass
+        return windows
+
+    def geometry(self, window):
+        """The window's client area on the screen, in device pixels."""
+        g = window.get_geometry()
+        pos = self.root.translate_coords(window, 0, 0)
+        return pos.x, pos.y, g.width, g.height
+
+    def frame_extents(self, window):
+        """The window manager's frame round the window: left, right, top, bottom."""
+        prop = window.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"),
+                                        X.AnyPropertyType)
+        return tuple(prop.value) if prop and len(prop.value) == 4 else None
+
+    def close_politely(self, window):
+        """Asks the window to close the way a window manager's close button does."""
+        protocols = self.x.intern_atom("WM_PROTOCOLS")
+        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        offered = window.get_full_property(protocols, X.AnyPropertyType)
+        if offered is None or delete not in offered.value:
+            raise Failure("the main window does not take WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event, event_mask=0)
+        self.x.flush()
+
+    def icon_sizes(self, window):
+        """The sizes in the window's _NET_WM_ICON, each with at least one opaque pixel."""
+        prop = window.get_full_property(self.x.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        data, sizes = list(prop.value) if prop else [], []
+        while len(data) >= 2:
+            width, height = data[0], data[1]
+            pixels, data = data[2:2 + width * height], data[2 + width * height:]
+            if len(pixels) == width * height and any(p >> 24 for p in pixels):
+                sizes.append((width, height))
+        return sorted(sizes)
+
+    def focused(self):
+        focus = self.x.get_input_focus().focus
+        return focus.id if hasattr(focus, "id") else focus
+
+    # Input and pictures.
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], check=True, env=clean_env(DISPLAY=self.name))
+
+    def click_at(self, x, y):
+        """A left click at screen position x, y (device pixels)."""
+        self.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def screenshot(self, png=None, crop=None):
+        """The whole screen as rows of RGB bytes; optionally also saved as a PNG."""
+        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name],
+                             check=True, capture_output=True).stdout
+        if png:
+            cmd = ["convert", "xwd:-"]
+            if crop:
+                cmd += ["-crop", "{}x{}+{}+{}".format(*crop), "+repage"]
+            subprocess.run(cmd + [png], input=xwd, check=True)
+        rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
+                             check=True, capture_output=True).stdout
+        return Picture(rgb, self.size)
+
+    def clipboard(self):
+        """The clipboard's text, or None while nobody offers one."""
+        got = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                             capture_output=True, env=clean_env(DISPLAY=self.name))
+        return got.stdout.decode(errors="replace") if got.returncode == 0 else None
+
+
+class Weston:
+    """A Wayland compositor (weston's desktop shell, CPU rendering) whose output is a window
+    in the top left corner of a private Xvfb. Weston hands that server's input, made with
+    xdotool, to its Wayland clients: Debian's weston has no other way to inject input.
+    The compositor itself says where the windows are (its scene graph, with --debug) and
+    photographs its output (weston-screenshooter, also --debug), both in device pixels.
+
+    Weston places its pointer where the nested server's pointer enters the output window,
+    and from then on follows only the pointer's relative motion. So the nested server is
+    larger than the output window by MARGIN each way: the pointer can leave the window
+    and enter it again, which puts weston's pointer back in its place.
+
+    It answers the questions an XServer answers, so the cases work with either."""
+
+    SOCKET = "wayland-e2e"
+    MARGIN = 64
+
+    def __init__(self, workdir, size, scale):
+        self.size, self.scale = size, scale
+        self.outer = XServer(workdir, (size[0] + self.MARGIN, size[1] + self.MARGIN))
+        self.proc = None
+        try:
+            self.runtime = tempfile.mkdtemp(prefix="weston-runtime-", dir=workdir)
+            os.chmod(self.runtime, 0o700)
+            self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
+            # No on-screen keyboard (weston's own would pop up over the window whenever
+            # a text box takes the focus) and no panel, whose launcher a stray click
+            # would turn into a terminal over the window.
+            config = os.path.join(workdir, "weston.ini")
+            with open(config, "w") as f:
+                f.write("[input-method]\npath=\n[shell]\npanel-position=none\n")
+            with open(os.path.join(workdir, "weston.log"), "wb") as log:
+                self.proc = subprocess.Popen(
+                    ["weston", f"--config={config}", "--backend=x11-backend.so", "--use-pixman", "--debug",
+                     f"--scale={scale}", f"--width={size[0] // scale}",
+                     f"--height={size[1] // scale}", "--idle-time=0",
+                     f"--socket={self.SOCKET}"],
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                    env=clean_env(DISPLAY=self.outer.name, XDG_RUNTIME_DIR=self.runtime),
+                    start_new_session=True)
+            wait_for("weston's desktop shell to come up",
+                     lambda: "background for output" in self.scene_graph())
+            wait_for("weston's output window on the nested X server", self.output_window_shown)
+            self.point_at(size[0] // 2, size[1] // 2)
+        except Exception:
+            self.stop()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
+
+    def wayland_env(self, **extra):
+        return clean_env(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime, **extra)
+
+    def client_env(self, runtime):
+        return dict(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime,
+                    QT_QPA_PLATFORM="wayland")
+
+    def scene_graph(self):
+        if self.proc.poll() is not None:
+            raise Failure(f"weston ended with {describe_exit(self.proc.returncode)} "
+                          "(see weston.log)")
+        got = subprocess.run(["weston-debug", "scene-graph"], capture_output=True,
+                             env=self.wayland_env(), timeout=DEADLINE)
+        return got.stdout.decode(errors="replace") if got.returncode == 0 else ""
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.outer.stop()
+
+    # Windows: the top-level views of the scene graph, by title.
+    def top_windows(self, name, viewable=True):
+        found = []
+        view = None
+        for line in self.scene_graph().splitlines():
+            line = line.strip()
+            if line.startswith("View "):
+                view = None
+                match = re.search(r"role xdg_toplevel, .*top-level window '(.*)' of ", line)
+                if match and match.group(1) == name:
+                    view = WaylandView(line)
+                    found.append(view)
+            elif view and (m := re.match(r"\[?(position|opaque): \((-?\d+), (-?\d+)\) -> "
+                                         r"\((-?\d+), (-?\d+)\)", line)):
+                x0, y0, x1, y1 = (int(v) for v in m.groups()[1:])
+                setattr(view, m.group(1), (x0, y0, x1 - x0, y1 - y0))
+        return found
+
+    def geometry(self, window):
+        """The client area in device pixels: what the program paints opaque, which is its
+        window without the title bar and border it draws itself."""
+        x, y, width, height = (window.opaque or (0, 0, 0, 0))
+        return tuple(round(v * self.scale) for v in (x, y, width, height))
+
+    def frame_extents(self, window):
+        return None
+
+    def focused(self):
+        return None
+
+    def xdotool(self, *args):
+        self.outer.xdotool(*args)
+
+    def cursor(self):
+        """Where weston shows the pointer's image (device pixels), or None: the cursor
+        view of its scene graph, whose corner lies a hotspot away from the pointer."""
+        for view in self.scene_graph().split("View ")[1:]:
+            if "wl_pointer-cursor" in view.split("\n", 1)[0]:
+                m = re.search(r"position: \((-?\d+), (-?\d+)\)", view)
+                if m:
+                    return int(m.group(1)) * self.scale, int(m.group(2)) * self.scale
+        return None
+
+    @staticmethod
+    def near(at, x, y, reach=40):
+        """Whether a cursor image at `at` belongs to a pointer at x, y (its hotspot lies
+        within reach)."""
+        return at is not None and abs(at[0] - x) <= reach and abs(at[1] - y) <= reach
+
+    def output_window_shown(self):
+        """Whether weston's output window is mapped on the nested server, in its top left
+        corner, so that the nested server's coordinates are the output's."""
+        for window in self.outer.root.query_tree().children:
+            try:
+                if (window.get_attributes().map_state == X.IsViewable
+                        and self.outer.geometry(window) == (0, 0, *self.size)):
+                    return True
+            except Exception:  # the window went away while we looked
+                continue
+        return False
+
+    def point_at(self, x, y):
+        """Moves the pointer to x, y of the output (device pixels) and waits until weston
+        shows it there. If weston keeps showing it elsewhere, it has missed the pointer
+        entering its window (it races the window's mapping, and under load it loses):
+        the pointer is taken off the output window and brought back in until weston has
+        it in place. It ends inside: on a bare X server the keys go to the window under
+        the pointer."""
+        away = [str(v - self.MARGIN // 2) for v in self.outer.size]
+        here = [str(x), str(y)]
+        # Moved off its place and back, so that weston sees a motion even when the
+        # pointer already stands at x, y.
+        self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", *here)
+        seen = []
+
+        def arrived():
+            at = self.cursor()
+            if self.near(at, x, y):
+                return True
+            # The same wrong place twice: weston has taken the motion, not the place.
+            if seen and seen[-1] == at:
+                print(f"weston shows the pointer's image at {at}, not near {x},{y}: the "
+                      "pointer leaves the output window and comes back", flush=True)
+                self.xdotool("mousemove", *away, "mousemove", *here)
+                at = None
+            seen.append(at)
+            return False
+
+        try:
+            wait_for(f"weston's pointer at {x},{y}", arrived, interval=0.2)
+        except Failure as failure:
+            raise Failure(f"{failure}; its cursor image is at {self.cursor()}")
+
+    def click_at(self, x, y):
+        """A left click at x, y (device pixels), once weston has the pointer there:
+        otherwise it would take the click at the pointer's old place."""
+        self.point_at(x, y)
+        self.xdotool("click", "1")
+
+    def screenshot(self, png=None):
+        for old in os.listdir(self.shots):
+            os.remove(os.path.join(self.shots, old))
+        subprocess.run(["weston-screenshooter"], cwd=self.shots, check=True,
+                       capture_output=True, env=self.wayland_env(), timeout=DEADLINE)
+        taken = [f for f in os.listdir(self.shots) if f.endswith(".png")]
+        if len(taken) != 1:
+            raise Failure(f"weston-screenshooter left {taken!r}, expected one picture")
+        path = os.path.join(self.shots, taken[0])
+        if png:
+            shutil.copyfile(path, png)
+        rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                             capture_output=True).stdout
+        return Picture(rgb, self.size)
+
+    def clipboard(self):
+        try:
+            got = subprocess.run(["wl-paste", "--no-newline"], capture_output=True,
+                                 env=self.wayland_env(), timeout=5)
+        except subprocess.TimeoutExpired:
+            return None
+        return got.stdout.decode(errors="replace") if got.returncode == 0 else None
+
+
+class WaylandView:
+    """A top-level window as weston's scene graph shows it, in logical coordinates."""
+
+    def __init__(self, heading):
+        self.id = heading
+        self.position = None  # the whole surface, with the title bar the client draws
+        self.opaque = None
+
+
+class Picture:
+    """The screen as raw RGB bytes, row by row, in device pixels."""
+
+    def __init__(self, rgb, size):
+        self.width, self.height = size
+        if len(rgb) != 3 * self.width * self.height:
+            raise Failure(f"the screenshot has {len(rgb)} bytes, expected "
+                          f"{3 * self.width * self.height}")
+        self.data = rgb
+
+    def at(self, x, y):
+        """The pixel at screen coordinates x, y; None outside the screen."""
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            return None
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+
+
+def describe_exit(rc):
+    if rc < 0:
+        return f"signal {signal.Signals(-rc).name}"
+    return f"exit code {rc}"
+
+
