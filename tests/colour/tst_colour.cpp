@@ -8,6 +8,8 @@
 #include "Exceptions.h"
 #include "NonDithered.h"
 
+#include "../support/ListItems.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -189,23 +191,11 @@ TEST(NonDithered, EveryRowHasTopByteZeroAndIsDistinct)
 
 TEST(NonDithered, ItemTextsAndColoursInOrder)
 {
-    const struct
-    {
-        const char *text;
-        std::uint32_t value;
-    } rows[] = {
-        {"Black", 0x00000000},       {"Maroon", 0x00000080},     {"Dark Green", 0x00008000},
-        {"Dark Yellow", 0x00008080}, {"Navy", 0x00800000},       {"Dark Magenta", 0x00800080},
-        {"Dark Cyan", 0x00808000},   {"Light Gray", 0x00C0C0C0}, {"Money Green", 0x00C0DCC0},
-        {"Sky Blue", 0x00F0CAA6},    {"Cream", 0x00F0FBFF},      {"Medium Gray", 0x00A4A0A0},
-        {"Dark Gray", 0x00808080},   {"Red", 0x000000FF},        {"Green", 0x0000FF00},
-        {"Yellow", 0x0000FFFF},      {"Blue", 0x00FF0000},       {"Magenta", 0x00FF00FF},
-        {"Cyan", 0x00FFFF00},        {"White", 0x00FFFFFF},
-    };
-    ASSERT_EQ(NonDitheredTable.size(), std::size(rows));
+    ASSERT_EQ(NonDitheredTable.size(), ExpectedListItems.size());
     for (std::size_t row = 0; row < NonDitheredTable.size(); ++row) {
-        EXPECT_EQ(NonDitheredTable[row].ItemText, rows[row].text) << "row " << row;
-        EXPECT_EQ(static_cast<std::uint32_t>(NonDitheredTable[row].Value), rows[row].value)
+        EXPECT_EQ(NonDitheredTable[row].ItemText, ExpectedListItems[row].text) << "row " << row;
+        EXPECT_EQ(static_cast<std::uint32_t>(NonDitheredTable[row].Value),
+                  ExpectedListItems[row].colour)
             << "row " << row;
     }
 }

@@ -13,6 +13,7 @@
 #include "SpinEditText.h"
 
 #include "../support/ErrorBoxWatcher.h"
+#include "../support/ListItems.h"
 #include "../support/Wheel.h"
 
 #include <QAbstractItemView>
@@ -195,26 +196,9 @@ struct TextField
     }
 };
 
-// The list's items and their colours, written out here rather than taken from the
-// program's own table.
-struct ListItem
-{
-    const char *text;
-    quint32 colour;
-};
-constexpr std::array<ListItem, 20> ListItems = {{
-    {"Black", 0x00000000},       {"Maroon", 0x00000080},     {"Dark Green", 0x00008000},
-    {"Dark Yellow", 0x00008080}, {"Navy", 0x00800000},       {"Dark Magenta", 0x00800080},
-    {"Dark Cyan", 0x00808000},   {"Light Gray", 0x00C0C0C0}, {"Money Green", 0x00C0DCC0},
-    {"Sky Blue", 0x00F0CAA6},    {"Cream", 0x00F0FBFF},      {"Medium Gray", 0x00A4A0A0},
-    {"Dark Gray", 0x00808080},   {"Red", 0x000000FF},        {"Green", 0x0000FF00},
-    {"Yellow", 0x0000FFFF},      {"Blue", 0x00FF0000},       {"Magenta", 0x00FF00FF},
-    {"Cyan", 0x00FFFF00},        {"White", 0x00FFFFFF},
-}};
-
 QString ItemText(int row)
 {
-    return QString::fromLatin1(ListItems[static_cast<std::size_t>(row)].text);
+    return QString::fromLatin1(ExpectedListItems[static_cast<std::size_t>(row)].text);
 }
 
 // The colour name the window shows for a colour it composed or picked. Only these
@@ -337,7 +321,7 @@ struct Model
     {
         if (listIndex < 0)
             return;
-        composite = ListItems[static_cast<std::size_t>(listIndex)].colour;
+        composite = ExpectedListItems[static_cast<std::size_t>(listIndex)].colour;
         name = ColourName(composite);
         for (int c = Red; c <= Blue; ++c)
             position[static_cast<std::size_t>(c)] = static_cast<int>((composite >> (8 * c)) & 0xFF);
