@@ -70,35 +70,24 @@ struct Window
 };
 
 // Counts paint events of one widget.
-// Counts the timer events a widget receives: a spin box's auto-repeat comes as these.
-class TimerCounter : public QObject
+// Counts the events of one type a widget receives: paint events, or the timer events a
+// spin box's auto-repeat comes as.
+class EventCounter : public QObject
 {
 public:
-    explicit TimerCounter(QWidget *w) { w->installEventFilter(this); }
+    EventCounter(QWidget *w, QEvent::Type type) : mType(type) { w->installEventFilter(this); }
     int count = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Timer)
+        if (e->type() == mType)
             ++count;
         return false;
     }
-};
 
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
+private:
+    QEvent::Type mType;
 };
 
 // A widget and its children as a screen at 'ratio' device pixels a pixel shows them.
@@ -594,7 +583,7 @@ void tst_Platform::spinEditUpButtonAndHoldRepeats()
     QTest::mouseClick(w.spin, Qt::LeftButton, {}, up);
     QCOMPARE(seen, QStringList{"1"});
     // Held down, the button steps again on its own and stops at the maximum.
-    TimerCounter repeats(w.spin);
+    EventCounter repeats(w.spin, QEvent::Timer);
     QTest::mousePress(w.spin, Qt::LeftButton, {}, up);
     QTRY_COMPARE_WITH_TIMEOUT(w.spin->Text(), QStringLiteral("2"), 5000);
     // Still held at the maximum: a few more repeats come and change nothing.
@@ -830,7 +819,7 @@ void tst_Platform::windowIconComesAfterTheFirstFrame()
     QCoreApplication::processEvents();
     QVERIFY(QApplication::windowIcon().isNull()); // nothing painted yet
 
-    PaintCounter painted(&window);
+    EventCounter painted(&window, QEvent::Paint);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(painted.count > 0);
@@ -972,7 +961,7 @@ void tst_Platform::swatchRepaintsOnlyOnChange()
     // a repaint the swatch had asked for would have come too.
     auto *marker = new QWidget(&top);
     marker->setGeometry(80, 0, 10, 10);
-    PaintCounter markerPaints(marker);
+    EventCounter markerPaints(marker, QEvent::Paint);
     const auto repaintPassed = [&] {
         const int before = markerPaints.count;
         marker->update();
@@ -981,7 +970,7 @@ void tst_Platform::swatchRepaintsOnlyOnChange()
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     QVERIFY(repaintPassed());
-    PaintCounter counter(shape);
+    EventCounter counter(shape, QEvent::Paint);
     shape->SetBrushColor(0x00FFFFFF); // the default it already holds
     QVERIFY(repaintPassed());
     QCOMPARE(counter.count, 0);
