@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "FormRGB.h"
+#include "HandlerGuard.h"
 #include "WindowIcon.h"
 #include "X11Display.h"
 
@@ -38,8 +39,8 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
 
 int LastResort(const char *className, const std::string &message)
 {
-    const QString text = QStringLiteral("%1: %2").arg(QString::fromLatin1(className),
-                                                      TApplication::ErrorBoxText(message));
+    const QString text =
+        QStringLiteral("%1: %2").arg(QString::fromLatin1(className), ErrorBoxText(message));
     std::fprintf(stderr, "huevane: %s\n", qPrintable(text));
     QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
     return 1;

@@ -8,17 +8,11 @@
 #include "Form.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QStyleFactory>
 
 TApplication *Application = nullptr;
 
 namespace {
-
-QString TitleFromExecutable()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
 
 void UseFusionStyle()
 {
@@ -44,7 +38,7 @@ TApplication::TApplication()
 
 void TApplication::Init()
 {
-    mTitle = TitleFromExecutable();
+    mTitle = ExecutableTitle();
     UseFusionStyle();
     // The window's typeface everywhere (error box included): one face to load, not two.
     QApplication::setFont(LayoutFont(11));

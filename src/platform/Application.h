@@ -64,9 +64,6 @@ public:
     // The guard's report: nothing for EAbort, else the error box.
     void HandleException(const Exception &error, QObject *sender);
 
-    // The error box's text (see ::ErrorBoxText), also for the boxes main() shows itself.
-    static QString ErrorBoxText(const std::string &message) { return ::ErrorBoxText(message); }
-
 private:
     void SetMainForm(TForm *form);
     void Init();

@@ -50,8 +50,7 @@ void Report(const Exception &error, QObject *sender)
     if (const TErrorReport &report = InstalledReport())
         report(error, sender);
     else
-        ReportError(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(), error,
-                    nullptr);
+        ReportError(ExecutableTitle(), error, nullptr);
 }
 
 int gBeeps = 0;
@@ -83,6 +82,11 @@ void ReportError(const QString &title, const Exception &error, QWidget *fallback
     ReleaseMouseCapture();
     if (!dynamic_cast<const EAbort *>(&error))
         ShowErrorBox(title, error.Message(), fallbackParent);
+}
+
+QString ExecutableTitle()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 QString ErrorBoxText(const std::string &message)

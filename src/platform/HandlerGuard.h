@@ -33,6 +33,10 @@ void SetErrorReport(TErrorReport report);
 // The box comes up over the active window, else over `fallbackParent`.
 void ReportError(const QString &title, const Exception &error, QWidget *fallbackParent);
 
+// The executable's file name without its directory and extension: the error box's caption
+// when no report is installed, and the application's title.
+QString ExecutableTitle();
+
 // The error box's text: the message, with "." added when its last character sorts above
 // "." (letters and digits); empty stays empty.
 QString ErrorBoxText(const std::string &message);

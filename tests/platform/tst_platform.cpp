@@ -245,7 +245,7 @@ void tst_Platform::errorBoxText()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(TApplication::ErrorBoxText(message.toStdString()), shown);
+    QCOMPARE(ErrorBoxText(message.toStdString()), shown);
     ErrorBoxWatcher watcher;
     CallHandler([&](QObject *) { throw Exception(message.toStdString()); }, nullptr);
     QCOMPARE(watcher.texts(), QStringList{shown});
