@@ -37,10 +37,11 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # tools that drive and photograph it (the end-to-end script runs on Debian's Python with
 # its X library), the other desks it runs on (a window manager, X resources for the
 # screen's dpi, a Wayland compositor and its clipboard tools), the desktop metadata
-# checkers and the licence checker.
+# checkers, the licence checker, and gdb for the threads of a program that does not end.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xclip
                openbox x11-xserver-utils weston wl-clipboard
-               python3 python3-xlib appstream desktop-file-utils reuse git)
+               python3 python3-xlib appstream desktop-file-utils reuse git
+               gdb)
 # The gates scripts/test runs before building: the C++ code's formatting, the shell
 # scripts and the Python scripts, each checked by Debian's own tool.
 LINT_PACKAGES=(clang-format shellcheck pyflakes3 git)

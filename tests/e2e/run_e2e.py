@@ -75,6 +75,7 @@ class Program:
 
     def __init__(self, binary, server, workdir):
         self.server = server
+        self.workdir = workdir
         self.stderr_path = os.path.join(workdir, "huevane.stderr")
         runtime = tempfile.mkdtemp(prefix="runtime-", dir=workdir)
         os.chmod(runtime, 0o700)
@@ -133,10 +134,25 @@ class Program:
             rc = self.proc.wait(DEADLINE)
         except subprocess.TimeoutExpired:
             raise Failure(f"the program was still running {DEADLINE:.0f} s after its "
-                          "window was asked to close")
+                          f"window was asked to close{self.thread_dump()}")
         if rc != 0:
             raise Failure(f"closing the window: expected exit code 0, got {describe_exit(rc)}; "
                           f"stderr: {self.stderr_text()!r}")
+
+    def thread_dump(self):
+        """Where the program's threads stand, written beside its logs, for a program that
+        does not end when it should; a note for the failure's message."""
+        if not shutil.which("gdb"):
+            return ""
+        path = os.path.join(self.workdir, "threads.txt")
+        with open(path, "wb") as out:
+            try:
+                subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex",
+                                "thread apply all bt"], stdin=subprocess.DEVNULL, stdout=out,
+                               stderr=subprocess.STDOUT, timeout=DEADLINE * 3)
+            except subprocess.TimeoutExpired:
+                return ""
+        return f"; its threads: {path}"
 
     def stop(self):
         if self.proc.poll() is None:
