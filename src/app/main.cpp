@@ -78,5 +78,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &error) {
         return LastResort("std::exception", error.what());
     }
-    return application.Run();
+    const int code = application.Run();
+    application.EndNowIfTeardownMayHang(code);
+    return code;
 }

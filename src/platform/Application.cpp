@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include <cstdio>
+#include <cstdlib>
+
 TApplication *Application = nullptr;
 
 namespace {
@@ -80,6 +83,22 @@ int TApplication::Run()
 void TApplication::Terminate()
 {
     QCoreApplication::quit();
+}
+
+void TApplication::EndNowIfTeardownMayHang(int code)
+{
+    // Qt 6.4 reads from the compositor on two threads and, on the way out, stops one after
+    // the other. If the stop of the first comes just after the main thread has prepared a
+    // read for it, the first leaves without cancelling that read; the second, as soon as
+    // the compositor sends anything, waits in its own read for that one, which nobody ends;
+    // the application object waits for the second: the window is gone, the process
+    // stays. Not disconnecting loses nothing: the compositor cleans up after a client
+    // that has gone.
+    if (!mOwnedApp || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    mMainForm.reset();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void TApplication::HandleException(const Exception &error, QObject * /*sender*/)

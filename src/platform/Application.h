@@ -61,6 +61,13 @@ public:
     int Run();
     void Terminate();
 
+    // Ends the process at once with `code` where the platform's own teardown can hang:
+    // on Wayland, Qt 6.4 may wait for ever for its event threads while it disconnects from
+    // the compositor. The main window is destroyed first and the output flushed; the
+    // compositor drops the connection and everything on it. Elsewhere it returns, and the
+    // application object is destroyed as usual.
+    void EndNowIfTeardownMayHang(int code);
+
     // The guard's report: nothing for EAbort, else the error box.
     void HandleException(const Exception &error, QObject *sender);
 

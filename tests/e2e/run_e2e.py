@@ -13,10 +13,12 @@ The desk cases run one set of checks on each desk of DESKS: a bare X server at 9
 and 192 dpi, one under openbox, weston at output scale 1 and 2, and an 8-bit X server the
 program must refuse. Each looks from outside at the window's size and place, the report's
 first line (through the clipboard), every swatch's frame in device pixels, a key on the
-red slider and a click on the high-byte box's up button.
+red slider and a click on the high-byte box's up button. The wayland-exit case opens and
+closes the window again and again on one weston: the program must end every time.
 
     run_e2e.py --binary PATH --out DIR CASE     CASE: window, input, report, no-display,
-                                                      command-line, desk-NAME (NAME from DESKS)
+                                                      command-line, wayland-exit,
+                                                      desk-NAME (NAME from DESKS)
     run_e2e.py --list                           the cases, one a line (the build's list)
 
 The private X servers, weston and the clean environment come from displays.py, which
@@ -599,13 +601,7 @@ def case_desk(binary, out, workdir, name):
     with running(binary, server, workdir,
                  failure_shot=os.path.join(out, f"e2e-desk-{name}-failed.png")) as program:
         scale = desk.scale
-
-        def placed():
-            windows = server.top_windows("Huevane")
-            return (windows[0], g) if windows and (g := server.geometry(windows[0]))[2] > 1 \
-                else None
-
-        window, client = wait_for("the window to be placed", placed)
+        window, client = wait_placed(server)
         size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
         if tuple(client[2:]) != size:
             raise Failure(f"window client size: expected {size[0]} x {size[1]} device "
@@ -657,6 +653,38 @@ def case_desk(binary, out, workdir, name):
         close_on_desk(desk, server, program, window)
         if problems:
             raise Failure("\n  ".join([f"on the {name} desk:"] + problems))
+
+def wait_placed(server):
+    """The main window and its client area (device pixels), once it is placed and
+    painted."""
+    def placed():
+        windows = server.top_windows("Huevane")
+        return (windows[0], g) if windows and (g := server.geometry(windows[0]))[2] > 1 \
+            else None
+
+    return wait_for("the window to be placed", placed)
+
+
+# Left to itself, Qt 6.4's Wayland teardown hung after about one close in five here (a
+# race between its reading threads); ten closes in a row caught it in 11 runs of 13.
+EXIT_RUNS = 10
+
+
+def case_wayland_exit(binary, out, workdir):
+    """Closed from its title bar on Wayland, the program ends with exit code 0, every
+    time: started and closed EXIT_RUNS times on one compositor."""
+    desk = DESKS["wayland"]
+    with start_desk(desk, workdir) as server:
+        for _ in range(EXIT_RUNS):
+            program = Program(binary, server, workdir)
+            try:
+                window, _ = wait_placed(server)
+                close_on_desk(desk, server, program, window)
+            finally:
+                program.stop()
+            wait_for("the closed window to leave the compositor",
+                     lambda: not server.top_windows("Huevane"))
+
 
 def selection_pixels(server, box):
     """How many pixels inside the box are coloured (a selection's highlight): the text and
@@ -716,9 +744,11 @@ CASES = {
     "report": case_report,
     "no-display": case_no_display,
     "command-line": case_command_line,
+    "wayland-exit": case_wayland_exit,
 }
 CASES.update({f"desk-{name}": functools.partial(case_desk, name=name) for name in DESKS})
 WAYLAND_CASES = {f"desk-{name}" for name, desk in DESKS.items() if desk.wayland}
+WAYLAND_CASES.add("wayland-exit")
 
 
 class ListCases(argparse.Action):
