@@ -128,6 +128,36 @@ class XServer:
             return self.root.get_full_property(check, X.AnyPropertyType)
 
         wait_for(f"{command[0]} to take over the screen", announced)
+        self.wait_window_manager_answers(command[0])
+
+    def wait_window_manager_answers(self, name):
+        """Waits until the window manager answers a request for a window's frame extents,
+        where it offers them. It announces itself before it listens: a request sent in
+        between is never answered, and a program started then would place its window
+        without knowing the frame. The request is sent again until the answer comes."""
+        supported = self.root.get_full_property(self.x.intern_atom("_NET_SUPPORTED"),
+                                                X.AnyPropertyType)
+        request = self.x.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+        if not supported or request not in supported.value:
+            return
+        extents = self.x.intern_atom("_NET_FRAME_EXTENTS")
+        probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        event = protocol.event.ClientMessage(window=probe, client_type=request,
+                                             data=(32, [0] * 5))
+
+        def answered():
+            if probe.get_full_property(extents, X.AnyPropertyType):
+                return True
+            self.root.send_event(event, event_mask=X.SubstructureNotifyMask
+                                 | X.SubstructureRedirectMask)
+            self.x.flush()
+            return False
+
+        try:
+            wait_for(f"{name} to answer a request for a window's frame", answered)
+        finally:
+            probe.destroy()
+            self.x.flush()
 
     def stop(self):
         for proc in (self.window_manager, self.proc):
