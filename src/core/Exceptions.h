@@ -4,7 +4,7 @@
 #pragma once
 
 // The error objects of the program. Handlers never catch them: they travel to the
-// guard around event handling (TApplication), which shows the message in the error box.
+// guard around event handling (CallHandler), which shows the message in the error box.
 // This header has no Qt in it so that the colour model and the fuzzers can use it alone.
 
 #include <exception>
