@@ -7,6 +7,8 @@
 
 #include <wayland-client.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -118,7 +120,21 @@ QList<TOutput> ReadOutputs()
     return read;
 }
 
+bool gHoldBack = false;
+
+void LibraryMessage(const char *format, va_list arguments)
+{
+    if (!gHoldBack)
+        std::vfprintf(stderr, format, arguments);
+}
+
 } // namespace
+
+void HoldBackLibraryMessages(bool hold)
+{
+    gHoldBack = hold;
+    wl_log_set_handler_client(LibraryMessage);
+}
 
 QSize PixelsOnDesktop(const TOutput &output)
 {
