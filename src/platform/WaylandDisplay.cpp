@@ -7,6 +7,7 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
