@@ -122,9 +122,10 @@ void TForm::FrameChanged(QMargins frame)
 void TForm::KeepFromMaximising()
 {
     // A title bar the toolkit draws itself (on Wayland without the compositor's decoration)
-    // offers the maximise button whatever the window's hints say, and asks the compositor
-    // at once. Taken back in the same breath, the request never shows: the compositor sees
-    // both before it draws, and the window never gets a frame of another size.
+    // offers the maximise button whatever the window's hints and size limits say, and asks
+    // the compositor at once. The request is taken back the moment the window's state
+    // changes, when the compositor grants it: before the window paints, where a change
+    // event would come only after a frame at the granted size.
     QWindow *window = windowHandle();
     if (!window) {
         winId();
