@@ -48,13 +48,13 @@ void TApplication::Init()
     // Device queries are answered by the display the program runs on.
     mPreviousDevices = InstallDeviceSource(&DisplayDeviceSource());
     Application = this;
-    SetErrorReport(
-        [this](const Exception &error, QObject *sender) { HandleException(error, sender); });
+    SetErrorReport([this](const Exception &error) { HandleException(error); });
 }
 
 TApplication::~TApplication()
 {
-    // The main window and its controls go before the Qt application.
+    // The windows and their controls go before the Qt application.
+    mOtherForms.clear();
     mMainForm.reset();
     InstallDeviceSource(mPreviousDevices);
     if (Application == this) {
@@ -68,6 +68,8 @@ void TApplication::SetMainForm(TForm *form)
     if (!mMainForm) {
         form->winId(); // its native window exists from here on, still hidden
         mMainForm.reset(form);
+    } else {
+        mOtherForms.emplace_back(form);
     }
 }
 
@@ -96,12 +98,13 @@ void TApplication::EndNowIfTeardownMayHang(int code)
     // that has gone.
     if (!mOwnedApp || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
+    mOtherForms.clear();
     mMainForm.reset();
     std::fflush(nullptr);
     std::_Exit(code);
 }
 
-void TApplication::HandleException(const Exception &error, QObject * /*sender*/)
+void TApplication::HandleException(const Exception &error)
 {
     // With no window active, the box still belongs to the main window once it is up.
     QWidget *owner = mMainForm && mMainForm->isVisible() ? mMainForm.get() : nullptr;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 class QApplication;
 class QWidget;
@@ -39,7 +40,8 @@ public:
     QString Title() const { return mTitle; }
 
     // Allocates the window, stores it in ref, then constructs it; if construction fails
-    // ref is cleared and the error goes on to the caller.
+    // ref is cleared and the error goes on to the caller. The first window created is the
+    // main window; the application owns every window it creates.
     template<class T> void CreateForm(T *&ref)
     {
         void *memory = ::operator new(sizeof(T));
@@ -69,7 +71,7 @@ public:
     void EndNowIfTeardownMayHang(int code);
 
     // The guard's report: nothing for EAbort, else the error box.
-    void HandleException(const Exception &error, QObject *sender);
+    void HandleException(const Exception &error);
 
 private:
     void SetMainForm(TForm *form);
@@ -83,6 +85,7 @@ private:
     TDeviceSource *mPreviousDevices = nullptr;
     QString mTitle;
     std::unique_ptr<TForm> mMainForm;
+    std::vector<std::unique_ptr<TForm>> mOtherForms;
 };
 
 extern TApplication *Application;

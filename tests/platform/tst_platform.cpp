@@ -26,6 +26,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -69,7 +70,6 @@ struct Window
     }
 };
 
-// Counts paint events of one widget.
 // Counts the events of one type a widget receives: paint events, or the timer events a
 // spin box's auto-repeat comes as.
 class EventCounter : public QObject
@@ -167,6 +167,7 @@ private Q_SLOTS:
     void otherErrorsAreReportedToo();
     void creationErrorIsShownOnceAndConstructionGoesOn();
     void failedConstructionClearsTheGlobal();
+    void everyCreatedFormIsOwned();
 
     void trackBarFiresOncePerStepAndOnceAtTheEnd_data();
     void trackBarFiresOncePerStepAndOnceAtTheEnd();
@@ -339,6 +340,25 @@ void tst_Platform::failedConstructionClearsTheGlobal()
     QVERIFY(!application.MainForm());
     QCOMPARE(application.Run(), 0);     // no main window: nothing to run
     QVERIFY(watcher.boxes().isEmpty()); // the caller reports it, not the guard
+}
+
+void tst_Platform::everyCreatedFormIsOwned()
+{
+    QPointer<TForm> main;
+    QPointer<TForm> second;
+    {
+        TApplication application;
+        TForm *first = nullptr;
+        TForm *other = nullptr;
+        application.CreateForm(first);
+        application.CreateForm(other);
+        QCOMPARE(application.MainForm(), first);
+        main = first;
+        second = other;
+        QVERIFY(second);
+    }
+    QVERIFY(!main);
+    QVERIFY(!second); // the second window goes with the application, not leaked
 }
 
 void tst_Platform::trackBarFiresOncePerStepAndOnceAtTheEnd_data()
