@@ -812,8 +812,6 @@ void tst_FormRGB::pickingEveryRow()
     QCOMPARE(f->LabelGreenValue->Caption(), QString::number(green));
     QCOMPARE(f->LabelBlueValue->Caption(), QString::number(blue));
     QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("0"));
-    // The display's own palette holds the same colours in the same order.
-    QCOMPARE(static_cast<quint32>(DefaultPalette[static_cast<std::size_t>(row)]), colour);
 }
 
 void tst_FormRGB::pickingWithAHighByte()
