@@ -4,7 +4,7 @@
 // The main window, driven through its real controls as a user drives it.
 
 #include "Application.h"
-#include "DisplayColors.h"
+#include "FindControl.h"
 #include "Fonts.h"
 #include "FormRGB.h"
 
@@ -148,6 +148,7 @@ private Q_SLOTS:
     void windowIsFixedSizeAndCentred();
     void tabCycleBothWays();
     void startsAsStoredWithoutAnyChangeEvent();
+    void aMissingControlStopsTheWindow();
 
     void reportOfATrueColourDisplay();
     void reportOfAPaletteDisplay();
@@ -178,6 +179,26 @@ private Q_SLOTS:
     void typingInTheListWithoutSelectionChangesNothing();
     void openedListShowsEightRows();
 };
+
+void tst_FormRGB::aMissingControlStopsTheWindow()
+{
+    QWidget form;
+    auto *label = new TLabel(&form);
+    label->setObjectName(QStringLiteral("Label1"));
+    QCOMPARE(FindControl<TLabel>(form, "Label1"), label);
+    const auto messageOf = [&](auto find) -> QString {
+        try {
+            find();
+        } catch (const Exception &error) {
+            return QString::fromStdString(error.Message());
+        }
+        return {};
+    };
+    QCOMPARE(messageOf([&] { FindControl<TLabel>(form, "Label2"); }),
+             QStringLiteral("The window has no TLabel named Label2"));
+    QCOMPARE(messageOf([&] { FindControl<TTrackBar>(form, "Label1"); }),
+             QStringLiteral("The window has no TTrackBar named Label1"));
+}
 
 void tst_FormRGB::layoutAt96Dpi()
 {
