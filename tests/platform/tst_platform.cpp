@@ -1094,7 +1094,7 @@ void tst_Platform::trackBarTicksAtEveryScale()
     trackBar->setMaximum(255);
     trackBar->setTickInterval(64);
     const QImage image = RenderAt(window, ratio);
-    const QRgb tick = trackBar->palette().color(QPalette::Window).darker(140).rgb() & 0xFFFFFF;
+    const QRgb tick = 0xABABAB; // a mid grey, well darker than the window's 0xEFEFEF
 
     // The row with the most ticks crossing it, below the groove.
     std::vector<Run> best;

@@ -229,16 +229,17 @@ void tst_FormRGB::layoutAt96Dpi()
         {"SpinEditHighByte", "", {360, 4, 41, 22}},
         {"MemoInfo", "", {11, 431, 417, 58}},
     };
-    // Auto-sized labels keep their left and top edges and fit their text.
+    // Auto-sized labels keep their left and top edges and fit their text: the width of
+    // their caption in their face, one line of it high (the colour name is larger).
     const struct
     {
         const char *name, *parent;
-        QPoint place;
+        QRect place;
     } autoSized[] = {
-        {"Label1", "", {3, 7}},
-        {"Label2", "", {11, 416}},
-        {"Label3", "", {307, 7}},
-        {"LabelColorName", "GroupBoxRGB", {45, 44}},
+        {"Label1", "", {3, 7, 100, 13}},
+        {"Label2", "", {11, 416, 95, 13}},
+        {"Label3", "", {307, 7, 48, 13}},
+        {"LabelColorName", "GroupBoxRGB", {45, 44, 42, 19}},
     };
     QStringList expectedNames;
     for (const auto &c : fixedSize) {
@@ -253,10 +254,7 @@ void tst_FormRGB::layoutAt96Dpi()
         const auto *label = w.form->findChild<TLabel *>(QString::fromLatin1(c.name));
         QVERIFY2(label, c.name);
         QCOMPARE(label->parentWidget()->objectName(), QString::fromLatin1(c.parent));
-        const QFontMetrics metrics(label->font());
-        QCOMPARE(
-            label->geometry(),
-            QRect(c.place, QSize(metrics.horizontalAdvance(label->Caption()), metrics.height())));
+        QCOMPARE(label->geometry(), c.place);
     }
     // No control besides these.
     QStringList names;
@@ -477,16 +475,11 @@ void tst_FormRGB::reportKeepsTheLinesBeforeAFailingWindowDevice()
 
 void tst_FormRGB::reportOfTheRealDisplay()
 {
-    Window w; // answered by the screen this test runs on
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
-    const QString count = QString::number(1 << std::min(screen->depth(), 24));
+    Window w; // answered by the offscreen platform's screen: 800 x 800, 32 bits a pixel
     QCOMPARE(w.form->MemoInfo->Lines()->Count(), 20);
-    QCOMPARE((*w.form->MemoInfo->Lines())[0],
-             QStringLiteral("True Color Device; Color Depth = %1 Colors; Pixels:  %2 x %3")
-                 .arg(count)
-                 .arg(pixels.width())
-                 .arg(pixels.height()));
+    QCOMPARE(
+        (*w.form->MemoInfo->Lines())[0],
+        QStringLiteral("True Color Device; Color Depth = 16777216 Colors; Pixels:  800 x 800"));
     QVERIFY(w.watcher.boxes().isEmpty());
 }
 
