@@ -64,10 +64,10 @@ public:
     void Terminate();
 
     // Ends the process at once with `code` where the platform's own teardown can hang:
-    // on Wayland, Qt 6.4 may wait for ever for its event threads while it disconnects from
-    // the compositor. The main window is destroyed first and the output flushed; the
-    // compositor drops the connection and everything on it. Elsewhere it returns, and the
-    // application object is destroyed as usual.
+    // on Wayland, Qt may wait for ever for its event threads while it disconnects from the
+    // compositor. The windows are destroyed first, the output flushed and, under the leak
+    // checker, leaks checked; the compositor drops the connection and everything on it.
+    // Elsewhere it returns, and the application object is destroyed as usual.
     void EndNowIfTeardownMayHang(int code);
 
     // The guard's report: nothing for EAbort, else the error box.
