@@ -10,6 +10,7 @@
 #include "Exceptions.h"
 #include "NonDithered.h"
 
+#include "../support/ColourNames.h"
 #include "../support/ListItems.h"
 
 #include <gtest/gtest.h>
@@ -148,37 +149,16 @@ TEST(ColorToText, CaseTable)
     }
 }
 
-TEST(ColorToText, IdentTableIsOrderedAndDistinct)
+TEST(ColorToText, EveryIdentifierInLookUpOrder)
 {
-    std::set<TColor> seen;
-    for (std::size_t row = 0; row < ColorIdentTable.size(); ++row) {
-        const TIdentMapEntry &e = ColorIdentTable[row];
-        EXPECT_TRUE(seen.insert(e.Value).second) << "row " << row;
-        EXPECT_EQ(ColorToText(e.Value), e.Name) << "row " << row;
-        if (row >= 16 && row <= 40) {
-            EXPECT_EQ(static_cast<std::uint32_t>(e.Value), 0x80000000u + (row - 16))
-                << "row " << row;
-        }
+    ASSERT_EQ(ColorIdentTable.size(), ExpectedColourNames.size());
+    for (std::size_t row = 0; row < ExpectedColourNames.size(); ++row) {
+        const TExpectedColourName &expected = ExpectedColourNames[row];
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(static_cast<std::uint32_t>(ColorIdentTable[row].Value), expected.value);
+        EXPECT_EQ(ColorIdentTable[row].Name, expected.name);
+        EXPECT_EQ(ColorToText(static_cast<TColor>(expected.value)), expected.name);
     }
-    EXPECT_EQ(ColorIdentTable[0].Name, "clBlack");
-    EXPECT_EQ(ColorIdentTable[15].Name, "clWhite");
-    EXPECT_EQ(ColorIdentTable[41].Name, "clNone");
-}
-
-TEST(NonDithered, RowsThatMatter)
-{
-    ASSERT_EQ(NonDitheredColors.size(), 20u);
-    EXPECT_EQ(NonDitheredColors[2], 0x00008000);  // Dark Green
-    EXPECT_EQ(NonDitheredColors[14], 0x0000FF00); // Green
-    EXPECT_EQ(RedOf(NonDitheredColors[11]), 160); // Medium Gray
-    EXPECT_EQ(GreenOf(NonDitheredColors[11]), 160);
-    EXPECT_EQ(BlueOf(NonDitheredColors[11]), 164);
-    EXPECT_EQ(NonDitheredColors[9], static_cast<TColor>(0x00F0CAA6)); // Sky Blue
-    EXPECT_EQ(RedOf(NonDitheredColors[9]), 166);
-    EXPECT_EQ(GreenOf(NonDitheredColors[9]), 202);
-    EXPECT_EQ(BlueOf(NonDitheredColors[9]), 240);
-    EXPECT_EQ(NonDitheredColors[10], static_cast<TColor>(0x00F0FBFF)); // Cream
-    EXPECT_EQ(NonDitheredColors[8], static_cast<TColor>(0x00C0DCC0));  // Money Green
 }
 
 TEST(NonDithered, EveryRowHasTopByteZeroAndIsDistinct)
@@ -200,6 +180,14 @@ TEST(NonDithered, ItemTextsAndColoursInOrder)
                   ExpectedListItems[row].colour)
             << "row " << row;
     }
+    // The channels read back from the values: Medium Gray is bluer than grey, Sky Blue
+    // keeps its red in the lowest byte.
+    EXPECT_EQ(RedOf(NonDitheredColors[11]), 160);
+    EXPECT_EQ(GreenOf(NonDitheredColors[11]), 160);
+    EXPECT_EQ(BlueOf(NonDitheredColors[11]), 164);
+    EXPECT_EQ(RedOf(NonDitheredColors[9]), 166);
+    EXPECT_EQ(GreenOf(NonDitheredColors[9]), 202);
+    EXPECT_EQ(BlueOf(NonDitheredColors[9]), 240);
 }
 
 struct DisplayReadingCase

@@ -11,6 +11,7 @@
 #include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
 #include "../support/ExampleDisplays.h"
+#include "../support/ListItems.h"
 #include "../support/Wheel.h"
 #include "ScriptedDevices.h"
 
@@ -770,35 +771,12 @@ void tst_FormRGB::pickingEveryRow_data()
     QTest::addColumn<int>("red");
     QTest::addColumn<int>("green");
     QTest::addColumn<int>("blue");
-    const struct
-    {
-        const char *item, *name;
-        int r, g, b;
-    } rows[] = {
-        {"Black", "clBlack", 0, 0, 0},
-        {"Maroon", "clMaroon", 128, 0, 0},
-        {"Dark Green", "clGreen", 0, 128, 0},
-        {"Dark Yellow", "clOlive", 128, 128, 0},
-        {"Navy", "clNavy", 0, 0, 128},
-        {"Dark Magenta", "clPurple", 128, 0, 128},
-        {"Dark Cyan", "clTeal", 0, 128, 128},
-        {"Light Gray", "clSilver", 192, 192, 192},
-        {"Money Green", "$00C0DCC0", 192, 220, 192},
-        {"Sky Blue", "$00F0CAA6", 166, 202, 240},
-        {"Cream", "$00F0FBFF", 255, 251, 240},
-        {"Medium Gray", "$00A4A0A0", 160, 160, 164},
-        {"Dark Gray", "clGray", 128, 128, 128},
-        {"Red", "clRed", 255, 0, 0},
-        {"Green", "clLime", 0, 255, 0},
-        {"Yellow", "clYellow", 255, 255, 0},
-        {"Blue", "clBlue", 0, 0, 255},
-        {"Magenta", "clFuchsia", 255, 0, 255},
-        {"Cyan", "clAqua", 0, 255, 255},
-        {"White", "clWhite", 255, 255, 255},
-    };
     int row = 0;
-    for (const auto &r : rows)
-        QTest::newRow(r.item) << row++ << r.name << r.r << r.g << r.b;
+    for (const TExpectedListItem &item : ExpectedListItems) {
+        QTest::newRow(item.text) << row++ << QString::fromLatin1(item.name)
+                                 << int(item.colour & 0xFF) << int(item.colour >> 8 & 0xFF)
+                                 << int(item.colour >> 16 & 0xFF);
+    }
 }
 
 void tst_FormRGB::pickingEveryRow()

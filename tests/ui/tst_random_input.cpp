@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "FormRGB.h"
 
+#include "../support/ColourNames.h"
 #include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
 #include "../support/ListItems.h"
@@ -203,32 +204,12 @@ QString ItemText(int row)
     return QString::fromLatin1(ExpectedListItems[static_cast<std::size_t>(row)].text);
 }
 
-// The colour name the window shows for a colour it composed or picked. Only these
-// identifiers can come up: such a colour never has the top bit that system colours have.
+// The colour name the window shows for a colour it composed or picked.
 QString ColourName(quint32 colour)
 {
-    static constexpr std::array<std::pair<quint32, const char *>, 17> Identifiers = {{
-        {0x00000000, "clBlack"},
-        {0x00000080, "clMaroon"},
-        {0x00008000, "clGreen"},
-        {0x00008080, "clOlive"},
-        {0x00800000, "clNavy"},
-        {0x00800080, "clPurple"},
-        {0x00808000, "clTeal"},
-        {0x00808080, "clGray"},
-        {0x00C0C0C0, "clSilver"},
-        {0x000000FF, "clRed"},
-        {0x0000FF00, "clLime"},
-        {0x0000FFFF, "clYellow"},
-        {0x00FF0000, "clBlue"},
-        {0x00FF00FF, "clFuchsia"},
-        {0x00FFFF00, "clAqua"},
-        {0x00FFFFFF, "clWhite"},
-        {0x1FFFFFFF, "clNone"},
-    }};
-    for (const auto &[value, identifier] : Identifiers)
-        if (value == colour)
-            return QString::fromLatin1(identifier);
+    for (const TExpectedColourName &named : ExpectedColourNames)
+        if (named.value == colour)
+            return QString::fromLatin1(named.name);
     return u'$' + QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
 }
 
