@@ -50,6 +50,17 @@ def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
         time.sleep(interval)
 
 
+def private_dir(prefix):
+    """A new directory only we may enter (mode 0700), for what holds a socket: weston's
+    runtime directory, the program's. A socket's path holds at most 107 bytes, so it is
+    made in the system's short temporary directory, never beside the logs, wherever the
+    checkout lives. The caller removes it."""
+    parent = tempfile.gettempdir()
+    if len(parent) > 40:  # a long TMPDIR would bring the problem back
+        parent = "/tmp"
+    return tempfile.mkdtemp(prefix=f"huevane-e2e-{prefix}-", dir=parent)
+
+
 def clean_env(**extra):
     """The caller's environment without anything that would move the program elsewhere."""
     env = dict(os.environ)
@@ -290,9 +301,9 @@ class Weston:
         self.size, self.scale = size, scale
         self.outer = XServer(workdir, (size[0] + self.MARGIN, size[1] + self.MARGIN))
         self.proc = None
+        self.runtime = None
         try:
-            self.runtime = tempfile.mkdtemp(prefix="weston-runtime-", dir=workdir)
-            os.chmod(self.runtime, 0o700)
+            self.runtime = private_dir("weston")
             self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
             # No on-screen keyboard (weston's own would pop up over the window whenever
             # a text box takes the focus) and no panel, whose launcher a stray click
@@ -347,6 +358,8 @@ class Weston:
                 self.proc.kill()
                 self.proc.wait()
         self.outer.stop()
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
     # Windows: the top-level views of the scene graph, by title.
     def top_windows(self, name, viewable=True):

@@ -42,7 +42,7 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from displays import (DEADLINE, HAVE_XLIB, Failure, Weston, X, XServer, clean_env,
-                      describe_exit, wait_for)
+                      describe_exit, private_dir, wait_for)
 
 SKIP = 77
 SCREEN_W, SCREEN_H = 1024, 768
@@ -79,13 +79,12 @@ class Program:
         self.server = server
         self.workdir = workdir
         self.stderr_path = os.path.join(workdir, "huevane.stderr")
-        runtime = tempfile.mkdtemp(prefix="runtime-", dir=workdir)
-        os.chmod(runtime, 0o700)
+        self.runtime = private_dir("runtime")
         self.stderr = open(self.stderr_path, "wb")
         self.proc = subprocess.Popen(
             [binary], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=self.stderr, start_new_session=True,
-            env=clean_env(**server.client_env(runtime)))
+            env=clean_env(**server.client_env(self.runtime)))
         try:
             self.window = wait_for("the window titled \"Huevane\"", self.main_window)
         except Failure:
@@ -161,6 +160,7 @@ class Program:
             self.proc.kill()
             self.proc.wait()
         self.stderr.close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 @contextlib.contextmanager
@@ -686,6 +686,22 @@ def case_wayland_exit(binary, out, workdir):
                      lambda: not server.top_windows("Huevane"))
 
 
+# A socket's path holds at most 107 bytes: from a checkout this deep, sockets that lived
+# beside the logs would not fit.
+LONG_PATH = 100
+
+
+def case_wayland_long_path(binary, out, workdir):
+    """The Wayland desk from a checkout whose path is LONG_PATH characters or more: the
+    program is copied there and its logs and screenshots go there."""
+    deep = workdir + "/" + "long-path-"
+    deep = os.path.join(deep + "x" * max(0, LONG_PATH - len(deep)), "build")
+    os.makedirs(deep)
+    copy = shutil.copy2(binary, os.path.join(deep, "huevane"))
+    print(f"from {deep} ({len(deep)} characters)", flush=True)
+    case_desk(copy, deep, tempfile.mkdtemp(prefix="e2e-desk-wayland-", dir=deep), "wayland")
+
+
 def selection_pixels(server, box):
     """How many pixels inside the box are coloured (a selection's highlight): the text and
     the background are shades of grey."""
@@ -745,10 +761,11 @@ CASES = {
     "no-display": case_no_display,
     "command-line": case_command_line,
     "wayland-exit": case_wayland_exit,
+    "wayland-long-path": case_wayland_long_path,
 }
 CASES.update({f"desk-{name}": functools.partial(case_desk, name=name) for name in DESKS})
 WAYLAND_CASES = {f"desk-{name}" for name, desk in DESKS.items() if desk.wayland}
-WAYLAND_CASES.add("wayland-exit")
+WAYLAND_CASES.update({"wayland-exit", "wayland-long-path"})
 
 
 class ListCases(argparse.Action):
