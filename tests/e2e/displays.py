@@ -14,6 +14,7 @@ Waiting is always polling with a generous deadline (wait_for): something fails o
 only when it never happens.
 """
 
+import contextlib
 import os
 import re
 import select
@@ -77,7 +78,7 @@ class XServer:
 
     def __init__(self, workdir, size=(1024, 768), depth=24):
         self.size, self.depth = size, depth
-        self.window_manager = None
+        self.window_manager = self.wm_runtime = None
         read_end, write_end = os.pipe()
         self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
         # -noreset: X resources set with xrdb stay when the last client goes.
@@ -124,12 +125,18 @@ class XServer:
         subprocess.run(["xrdb", "-merge", "-"], input=text.encode(), check=True,
                        env=clean_env(DISPLAY=self.name))
 
-    def start_window_manager(self, command, workdir):
-        """Starts a window manager and waits until it has announced itself."""
+    def start_window_manager(self, command, workdir, env=()):
+        """Starts a window manager and waits until it has announced itself and manages
+        windows. Its settings, caches and runtime files are its own, in workdir and a
+        private directory: the user's are never read nor touched. env: more variables."""
         log = open(os.path.join(workdir, "wm.log"), "wb")
+        self.wm_runtime = private_dir("wm")
         self.window_manager = subprocess.Popen(
             command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            env=clean_env(DISPLAY=self.name), start_new_session=True)
+            env=clean_env(DISPLAY=self.name, XDG_CONFIG_HOME=os.path.join(workdir, "wm-config"),
+                          XDG_CACHE_HOME=os.path.join(workdir, "wm-cache"),
+                          XDG_RUNTIME_DIR=self.wm_runtime, **dict(env)),
+            start_new_session=True)
         log.close()
         check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
 
@@ -138,8 +145,9 @@ class XServer:
                 raise Failure(f"{command[0]} ended at once (see wm.log)")
             return self.root.get_full_property(check, X.AnyPropertyType)
 
-        wait_for(f"{command[0]} to take over the screen", announced)
-        self.wait_window_manager_answers(command[0])
+        name = os.path.basename(command[-1] if command[0] == "dbus-run-session" else command[0])
+        wait_for(f"{name} to take over the screen", announced)
+        self.wait_window_manager_answers(name)
 
     def wait_window_manager_answers(self, name):
         """Waits until the window manager answers a request for a window's frame extents,
@@ -150,6 +158,7 @@ class XServer:
                                                 X.AnyPropertyType)
         request = self.x.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
         if not supported or request not in supported.value:
+            self.wait_window_manager_frames(name)
             return
         extents = self.x.intern_atom("_NET_FRAME_EXTENTS")
         probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
@@ -170,7 +179,26 @@ class XServer:
             probe.destroy()
             self.x.flush()
 
+    def wait_window_manager_frames(self, name):
+        """Waits until the window manager frames a window, for one that does not offer to
+        answer a request for the frame (kwin): a probe window is mapped until the frame's
+        extents appear on it."""
+        extents = self.x.intern_atom("_NET_FRAME_EXTENTS")
+        probe = self.root.create_window(0, 0, 16, 16, 0, X.CopyFromParent)
+        probe.map()
+        self.x.flush()
+        try:
+            wait_for(f"{name} to frame a window",
+                     lambda: probe.get_full_property(extents, X.AnyPropertyType))
+        finally:
+            probe.destroy()
+            self.x.flush()
+
     def stop(self):
+        if self.window_manager and self.window_manager.poll() is None:
+            # The whole session: a manager started through dbus-run-session has children.
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.window_manager.pid, signal.SIGTERM)
         for proc in (self.window_manager, self.proc):
             if proc and proc.poll() is None:
                 proc.terminate()
@@ -180,6 +208,8 @@ class XServer:
                     proc.kill()
                     proc.wait()
         self.log.close()
+        if self.wm_runtime:
+            shutil.rmtree(self.wm_runtime, ignore_errors=True)
 
     # Windows. xdotool's name search ignores case, and the program's title ("huevane",
     # from its file name) differs from the window caption only in case, so windows are
@@ -202,13 +232,16 @@ class XServer:
 
     def client_windows(self):
         """The top-level windows: the root's children, and, under a window manager, the
-        windows it has put inside its frames."""
+        windows it has put inside its frames (kwin puts a wrapper between the two)."""
         windows = []
         for child in self.root.query_tree().children:
             windows.append(child)
             if self.window_manager:
                 try:
-                    windows += child.query_tree().children
+                    inside = child.query_tree().children
+                    windows += inside
+                    for window in inside:
+                        windows += window.query_tree().children
                 except Exception:  # the frame went away while we looked
                     pass
         return windows

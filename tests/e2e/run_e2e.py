@@ -65,7 +65,8 @@ BLACK, WHITE = (0, 0, 0), (255, 255, 255)
 RED, LIME, BLUE, CYAN = (255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255)
 
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox", "weston",
-                  "weston-debug", "weston-screenshooter", "wl-paste"]
+                  "weston-debug", "weston-screenshooter", "wl-paste", "kwin_x11",
+                  "dbus-run-session"]
 
 
 class Skipped(Exception):
@@ -461,6 +462,7 @@ class Desk:
     xft_dpi: int = None        # X resource Xft.dpi, from which Qt takes its scale on X11
     window_manager: tuple = None
     depth: int = 24            # 8: nothing Qt can paint on
+    wm_env: tuple = ()         # (name, value): the window manager's own variables
 
 
 # The screens are large enough for the scaled window (436 x 498 logical pixels).
@@ -469,6 +471,13 @@ DESKS = {
     "x11-144dpi": Desk((1600, 1200), scale=1.5, xft_dpi=144),
     "x11-192dpi": Desk((2048, 1536), scale=2, xft_dpi=192),
     "openbox": Desk((1024, 768), window_manager=("openbox", "--sm-disable")),
+    # KDE's window manager with its Breeze frames (without the breeze package it draws no
+    # title bar), on a session bus of its own, without compositing (Xvfb has no GL). It
+    # never answers a request for a window's frame extents. kwin 5.27 closes on Alt+F4
+    # through kglobalaccel, which the bus starts on demand; Plasma 6's kwin needs
+    # kglobalacceld running for it.
+    "kwin": Desk((1024, 768), window_manager=("dbus-run-session", "kwin_x11", "--replace"),
+                 wm_env=(("KWIN_COMPOSE", "N"),)),
     "wayland": Desk((1024, 768), wayland=True),
     "wayland-scale2": Desk((2048, 1536), scale=2, wayland=True),
     "8bit": Desk((1024, 768), depth=8),
@@ -487,7 +496,7 @@ def start_desk(desk, workdir):
         if desk.xft_dpi:
             server.set_resources(f"Xft.dpi: {desk.xft_dpi}\n")
         if desk.window_manager:
-            server.start_window_manager(list(desk.window_manager), workdir)
+            server.start_window_manager(list(desk.window_manager), workdir, desk.wm_env)
     except Exception:
         server.stop()
         raise
