@@ -517,6 +517,176 @@ class Weston:
         return got.stdout.decode(errors="replace") if got.returncode == 0 else None
 
 
+class WestonOutputs(Weston):
+    """Weston with several outputs side by side, each at a scale of its own: one window
+    per output on the nested Xvfb, each moved to where its output lies in the compositor's
+    logical space (weston opens them all in the corner). Outputs are (width, height,
+    scale), the size in logical pixels.
+
+    Device pixels here are those of the whole desk as weston-screenshooter draws it and
+    the nested server shows it: each output starts at its logical position and spans its
+    own device pixels, so a point of an output at scale s lies at its corner plus s times
+    its offset within it."""
+
+    def __init__(self, workdir, outputs):
+        self.outputs = []
+        x = 0
+        for width, height, scale in outputs:
+            self.outputs.append((f"X{len(self.outputs) + 1}", x, width, height, scale))
+            x += width
+        # The desk as weston-screenshooter draws it.
+        self.size = (max(x + w * s for _, x, w, _, s in self.outputs),
+                     max(h * s for _, _, _, h, s in self.outputs))
+        self.scale = None  # no one scale: see at_device()
+        self.outer = XServer(workdir, (self.size[0] + self.MARGIN, self.size[1] + self.MARGIN))
+        self.proc = None
+        self.runtime = None
+        try:
+            self.runtime = private_dir("weston")
+            self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
+            config = os.path.join(workdir, "weston.ini")
+            with open(config, "w") as f:
+                f.write("[input-method]\npath=\n[shell]\npanel-position=none\n")
+                for name, _, width, height, scale in self.outputs:
+                    f.write(f"[output]\nname={name}\nmode={width}x{height}\nscale={scale}\n")
+            with open(os.path.join(workdir, "weston.log"), "wb") as log:
+                self.proc = subprocess.Popen(
+                    ["weston", f"--config={config}", "--backend=x11-backend.so",
+                     "--use-pixman", "--debug", f"--output-count={len(self.outputs)}",
+                     "--idle-time=0", f"--socket={self.SOCKET}"],
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                    env=clean_env(DISPLAY=self.outer.name, XDG_RUNTIME_DIR=self.runtime),
+                    start_new_session=True)
+            wait_for("weston's desktop shell to come up on every output",
+                     lambda: all(f"background for output {name}" in self.scene_graph()
+                                 for name, *_ in self.outputs))
+            wait_for("weston's output windows in place on the nested X server",
+                     self.output_window_shown)
+            name, x, width, height, scale = self.outputs[0]
+            self.point_at(*self.at_device(x + width // 2, height // 2))
+        except Exception:
+            self.stop()
+            raise
+
+    def client_env(self, runtime):
+        # The program logs its Wayland protocol: it shows which outputs the compositor
+        # told its window it is on.
+        return dict(super().client_env(runtime), WAYLAND_DEBUG="client")
+
+    @staticmethod
+    def outputs_told(protocol_log):
+        """From a client's protocol log: how many outputs the compositor last told its
+        first top-level surface it is on (wl_surface.enter minus wl_surface.leave)."""
+        first = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)",
+                          protocol_log)
+        if not first:
+            return 0
+        told = set()
+        for event, output in re.findall(rf"\] wl_surface@{first.group(1)}\.(enter|leave)"
+                                        r"\(wl_output@(\d+)\)", protocol_log):
+            (told.add if event == "enter" else told.discard)(output)
+        return len(told)
+
+    def output_at(self, x, y):
+        """The output (name, x, width, height, scale) that holds logical point x, y."""
+        for output in self.outputs:
+            _, left, width, height, _ = output
+            if left <= x < left + width and 0 <= y < height:
+                return output
+        return None
+
+    def at_device(self, x, y):
+        """Logical point x, y in device pixels of the output that holds it."""
+        output = self.output_at(x, y)
+        if output is None:
+            raise Failure(f"no output holds the point {x},{y}")
+        _, left, _, _, scale = output
+        return left + round((x - left) * scale), round(y * scale)
+
+    def output_window_shown(self):
+        """Whether every output's window is mapped at its output's place; moves those
+        that are not."""
+        placed = 0
+        net_name = self.outer.x.intern_atom("_NET_WM_NAME")
+        for window in self.outer.root.query_tree().children:
+            try:
+                if window.get_attributes().map_state != X.IsViewable:
+                    continue
+                title = window.get_full_property(net_name, X.AnyPropertyType)
+                title = title.value.decode() if title else ""
+                for name, left, width, height, scale in self.outputs:
+                    if title.endswith(f" - {name}"):
+                        want = (left, 0, width * scale, height * scale)
+                        if self.outer.geometry(window) == want:
+                            placed += 1
+                        else:
+                            window.configure(x=left, y=0)
+                            self.outer.x.flush()
+            except Exception:  # the window went away while we looked
+                continue
+        return placed == len(self.outputs)
+
+    def geometry(self, window):
+        """The client area in device pixels of the output its corner is on."""
+        x, y, width, height = (window.opaque or (0, 0, 0, 0))
+        output = self.output_at(x, y)
+        scale = output[4] if output else 1
+        return (*self.at_device(x, y), round(width * scale), round(height * scale))
+
+    def window_output(self, window):
+        """The name of the one output the whole window (title bar included) is on, or
+        None while it spans two."""
+        x, y, width, height = window.position
+        first, last = self.output_at(x, y), self.output_at(x + width - 1, y + height - 1)
+        return first[0] if first and first == last else None
+
+    def cursor(self):
+        for view in self.scene_graph().split("View ")[1:]:
+            if "wl_pointer-cursor" in view.split("\n", 1)[0]:
+                m = re.search(r"position: \((-?\d+), (-?\d+)\)", view)
+                if m and self.output_at(int(m.group(1)), int(m.group(2))):
+                    return self.at_device(int(m.group(1)), int(m.group(2)))
+        return None
+
+    def drag_window(self, window, target):
+        """Moves the window sideways until its left edge stands at logical x target, the
+        way weston offers to: the super key held, dragged with the left button. Weston
+        follows the pointer only within the output window where a drag began, so it
+        takes a drag on each output on the way, each gripping the window where it lies on
+        that output and going no further than its edge."""
+        for _ in range(2 * len(self.outputs)):
+            x, y, width, _ = window.position
+            if abs(x - target) <= 2:
+                return
+            best = None
+            for _, left, size, _, _ in self.outputs:
+                part = (max(x, left), min(x + width, left + size))
+                if part[0] >= part[1] - 10:
+                    continue
+                if target > x:
+                    grip = part[0] + 5
+                    travel = min(target - x, left + size - 2 - grip)
+                else:
+                    grip = part[1] - 5
+                    travel = max(target - x, left + 1 - grip)
+                if best is None or abs(travel) > abs(best[1]):
+                    best = (grip, travel)
+            grip, travel = best
+            start = self.at_device(grip, y + 60)  # below the title bar
+            scale = self.output_at(grip, y + 60)[4]
+            self.point_at(*start)
+            self.xdotool("keydown", "super", "mousedown", "1")
+            try:
+                for step in (1, 2, 3, 4):
+                    self.xdotool("mousemove", str(start[0] + round(travel * scale * step / 4)),
+                                 str(start[1]))
+            finally:
+                self.xdotool("mouseup", "1", "keyup", "super")
+            window = wait_for("the window to follow the drag", lambda: next(
+                (w for w in self.top_windows("Huevane") if w.position[0] != x), None))
+        raise Failure(f"dragged, the window stands at {window.position}, not at x {target}")
+
+
 class WaylandView:
     """A top-level window as weston's scene graph shows it, in logical coordinates."""
 

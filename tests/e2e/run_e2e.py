@@ -29,6 +29,7 @@ Exit codes: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 
 import argparse
 import contextlib
+import ctypes
 import dataclasses
 import functools
 import math
@@ -41,8 +42,8 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from displays import (DEADLINE, HAVE_XLIB, Failure, Weston, X, XServer, clean_env,
-                      describe_exit, private_dir, wait_for)
+from displays import (DEADLINE, HAVE_XLIB, Failure, Weston, WestonOutputs, X, XServer,
+                      clean_env, describe_exit, private_dir, wait_for)
 
 SKIP = 77
 SCREEN_W, SCREEN_H = 1024, 768
@@ -711,6 +712,117 @@ def case_wayland_long_path(binary, out, workdir):
     case_desk(copy, deep, tempfile.mkdtemp(prefix="e2e-desk-wayland-", dir=deep), "wayland")
 
 
+# Two outputs side by side, at scales 1 and 2 (logical width, height, scale).
+OUTPUTS = ((1024, 768, 1), (1024, 768, 2))
+# Qt 6.8's Wayland client takes a window's buffer scale from the screen it was on before
+# the last change: the desk's moves find the swatches painted for the other output.
+QT_SCREEN_CHANGE_BEHIND = (
+    "Qt 6.8's Wayland client is one screen change behind in a window's buffer scale: "
+    "QWaylandWindow::handleScreensChanged() queues the new screen, then updateScale() "
+    "reads the old one (a later qtwayland delivers the change at once)")
+
+
+def qt_version(binary):
+    """The version of the Qt core library the binary runs with (the one the dynamic
+    loader picks for it, asked for its qVersion()), or None."""
+    try:
+        linked = subprocess.run(["ldd", binary], capture_output=True, text=True,
+                                timeout=DEADLINE).stdout
+        path = next(line.split("=>")[1].split("(")[0].strip()
+                    for line in linked.splitlines() if "libQt6Core.so" in line)
+        core = ctypes.CDLL(path)
+        core.qVersion.restype = ctypes.c_char_p
+        return core.qVersion().decode()
+    except Exception as error:  # no ldd, no such library: nothing to mark
+        print(f"note: cannot tell which Qt the program runs with ({error!r})", flush=True)
+        return None
+
+
+def crisp_swatches(program, server, step):
+    """Waits until the window stands wholly on one output with its swatches painted in
+    that output's device pixels: each frame round(scale) pixels wide round an even fill,
+    the window its scaled size. The output's name, or (None, the problems)."""
+    last = []
+
+    def probe():
+        program.check_running()
+        windows = server.top_windows("Huevane")
+        output = windows and windows[0].position and server.window_output(windows[0])
+        if not output:
+            last[:] = ["the window is not wholly on one output"]
+            return None
+        scale = next(s for name, *_, s in server.outputs if name == output)
+        left, top, width, height = server.geometry(windows[0])
+        last[:] = [f"on {output} (scale {scale}): {problem}" for problem in frame_problems(
+            server.screenshot(), (left, top), scale, (RED, LIME, BLUE, WHITE))]
+        size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
+        if (width, height) != size:
+            last.append(f"on {output} (scale {scale}): client area {width} x {height} "
+                        f"device pixels, expected {size[0]} x {size[1]}")
+        return output if not last else None
+
+    try:
+        output = wait_for(step, probe, deadline=DEADLINE / 2)
+    except Failure:
+        return None, last
+    print(f"ok: {step}: crisp on {output}", flush=True)
+    return output, []
+
+
+def case_wayland_outputs(binary, out, workdir):
+    """On weston with two outputs at scales 1 and 2, the window's swatches are crisp on
+    the output it comes up on, once moved to the other and once moved back. Where the
+    compositor never tells the window it has left an output, the moves prove nothing
+    about the program and the case is skipped, saying so; on Qt 6.8 frames that are not
+    crisp after a move are an expected failure (QT_SCREEN_CHANGE_BEHIND)."""
+    qt = qt_version(binary)
+    behind = qt is not None and qt.startswith("6.8.")
+    server = WestonOutputs(workdir, OUTPUTS)
+    with running(binary, server, workdir,
+                 failure_shot=os.path.join(out, "e2e-wayland-outputs-failed.png")) as program:
+        wait_placed(server)
+        output, problems = crisp_swatches(program, server, "the window came up")
+        if problems:
+            raise Failure("\n  ".join(["the window as it came up:"] + problems))
+        server.screenshot(os.path.join(out, "e2e-wayland-outputs.png"))
+        moved = []
+        for _ in range(2):
+            window = server.top_windows("Huevane")[0]
+            other, left, width, _, _ = next(o for o in server.outputs if o[0] != output)
+            target = left + (width - window.position[2]) // 2
+            server.drag_window(window, target)
+            wait_for("the window to leave " + output, lambda: server.window_output(
+                server.top_windows("Huevane")[0]) not in (None, output))
+            before = output
+            output, problems = crisp_swatches(program, server, f"moved from {before}")
+            told = server.outputs_told(program.stderr_text())
+            if problems and told > 1:
+                raise Skipped(
+                    f"moved wholly from {before} to {other}, the "
+                    f"window is still told it is on {told} outputs: the compositor sent no "
+                    "wl_surface.leave, and Qt's Wayland client takes the scale of the "
+                    "output it entered first; what a move does is not checked here:\n  "
+                    + "\n  ".join(problems))
+            if problems:
+                moved += [f"moved from {before}:"] + problems
+                break
+        if moved and behind:
+            print(f"EXPECTED FAILURE on Qt {qt}: {QT_SCREEN_CHANGE_BEHIND}\n  "
+                  + "\n  ".join(moved), flush=True)
+            return
+        if moved:
+            raise Failure("\n  ".join(moved))
+        if behind:
+            print(f"UNEXPECTED PASS on Qt {qt}: the swatches stayed crisp from output to "
+                  f"output, although {QT_SCREEN_CHANGE_BEHIND}. The program or Qt now "
+                  "works round it: the expected failure for Qt 6.8 can go.", flush=True)
+        window = server.top_windows("Huevane")[0]
+        x, y, width, _ = window.position
+        server.click_at(*server.at_device(x + width - 18, y + 14))
+        program.expect_exit_zero()
+        print("ok: closed with exit code 0", flush=True)
+
+
 def selection_pixels(server, box):
     """How many pixels inside the box are coloured (a selection's highlight): the text and
     the background are shades of grey."""
@@ -771,10 +883,11 @@ CASES = {
     "command-line": case_command_line,
     "wayland-exit": case_wayland_exit,
     "wayland-long-path": case_wayland_long_path,
+    "wayland-outputs": case_wayland_outputs,
 }
 CASES.update({f"desk-{name}": functools.partial(case_desk, name=name) for name in DESKS})
 WAYLAND_CASES = {f"desk-{name}" for name, desk in DESKS.items() if desk.wayland}
-WAYLAND_CASES.update({"wayland-exit", "wayland-long-path"})
+WAYLAND_CASES.update({"wayland-exit", "wayland-long-path", "wayland-outputs"})
 
 
 class ListCases(argparse.Action):
