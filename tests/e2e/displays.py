@@ -4,8 +4,11 @@
 """Private displays for the real program, shared by the end-to-end tests (run_e2e.py) and
 the window benchmarks (bench/window_bench.py).
 
-XServer is an Xvfb of its own; Weston a Wayland compositor whose output is a window on
-an Xvfb of its own. Both answer the same questions (the top-level windows by title,
+XServer is an Xvfb of its own, optionally under a window manager (openbox, kwin) with
+settings of its own; Weston a Wayland compositor whose output is a window on an Xvfb of
+its own, WestonOutputs the same with several outputs side by side, each at a scale of its
+own. Sockets and runtime directories live in short private directories (private_dir),
+never beside the logs: a socket's path holds at most 107 bytes. Both answer the same questions (the top-level windows by title,
 their places, screenshots, the clipboard) and take the same input (xdotool), so a check
 runs unchanged on either. clean_env() is the caller's environment without anything that
 would send a program to another display.

@@ -10,14 +10,24 @@ ImageMagick, and checks pixels. Waiting is always polling with a generous deadli
 case fails on time only when something never happens.
 
 The desk cases run one set of checks on each desk of DESKS: a bare X server at 96, 144
-and 192 dpi, one under openbox, weston at output scale 1 and 2, and an 8-bit X server the
-program must refuse. Each looks from outside at the window's size and place, the report's
-first line (through the clipboard), every swatch's frame in device pixels, a key on the
-red slider and a click on the high-byte box's up button. The wayland-exit case opens and
-closes the window again and again on one weston: the program must end every time.
+and 192 dpi, one under openbox, one under kwin with Breeze frames, weston at output scale
+1 and 2, and an 8-bit X server the program must refuse. Each looks from outside at the
+window's size and place (under a window manager, its frame centred), the report's first
+line (through the clipboard), every swatch's frame in device pixels, a key on the red
+slider and a click on the high-byte box's up button, and under a window manager
+minimising, restoring and Alt+F4. The wayland-exit case opens and closes the window again
+and again on one weston: the program must end every time. wayland-long-path runs the
+Wayland desk from a directory whose path is over 100 characters long. wayland-outputs
+moves the window between two weston outputs at scales 1 and 2 and checks its swatches'
+frames on each; on Qt 6.8 frames left at the old scale are an expected failure (a fault
+of that Qt, named where it is reported), passed with a note.
+
+Sockets and runtime directories live in short private directories under /tmp (a socket's
+path holds at most 107 bytes), removed at the end; logs and screenshots go to --out.
 
     run_e2e.py --binary PATH --out DIR CASE     CASE: window, input, report, no-display,
                                                       command-line, wayland-exit,
+                                                      wayland-long-path, wayland-outputs,
                                                       desk-NAME (NAME from DESKS)
     run_e2e.py --list                           the cases, one a line (the build's list)
 
