@@ -680,9 +680,12 @@ class WestonOutputs(Weston):
             self.point_at(*start)
             self.xdotool("keydown", "super", "mousedown", "1")
             try:
-                for step in (1, 2, 3, 4):
-                    self.xdotool("mousemove", str(start[0] + round(travel * scale * step / 4)),
-                                 str(start[1]))
+                end = start[0] + round(travel * scale)
+                # A hand's drag ends in small motions, and weston needs them: it tells a
+                # window which outputs it is on one motion late.
+                for x in [start[0] + round(travel * scale * step / 4) for step in (1, 2, 3)] \
+                        + [end, end + scale, end]:
+                    self.xdotool("mousemove", str(x), str(start[1]))
             finally:
                 self.xdotool("mouseup", "1", "keyup", "super")
             window = wait_for("the window to follow the drag", lambda: next(
