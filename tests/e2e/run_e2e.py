@@ -18,9 +18,11 @@ slider and a click on the high-byte box's up button, and under a window manager
 minimising, restoring and Alt+F4. The wayland-exit case opens and closes the window again
 and again on one weston: the program must end every time. wayland-long-path runs the
 Wayland desk from a directory whose path is over 100 characters long. wayland-outputs
-moves the window between two weston outputs at scales 1 and 2 and checks its swatches'
-frames on each; on Qt 6.8 frames left at the old scale are an expected failure (a fault
-of that Qt, named where it is reported), passed with a note.
+opens the window on each of two weston outputs at scales 1 and 2, moves it from one to
+the other and back, and checks its swatches' frames each time; on Qt 6.8 frames left at
+the old scale after a move are an expected failure (a fault of that Qt, named where it is
+reported), passed with a note; where the compositor never tells the window it left an
+output (weston 10), the moves are skipped, saying so.
 
 Sockets and runtime directories live in short private directories under /tmp (a socket's
 path holds at most 107 bytes), removed at the end; logs and screenshots go to --out.
@@ -779,58 +781,96 @@ def crisp_swatches(program, server, step):
     return output, []
 
 
+@contextlib.contextmanager
+def started(binary, server, workdir, failure_shot):
+    """The program started on a server that outlives it; as running(), but the server
+    is left running."""
+    program = Program(binary, server, workdir)
+    try:
+        yield program
+    except Failure:
+        if program.proc.poll() is None:
+            server.screenshot(failure_shot)
+        raise
+    finally:
+        program.stop()
+
+
+def close_by_title_bar(server, program):
+    """Closes the window with its title bar's close button; the program ends with 0."""
+    window = server.top_windows("Huevane")[0]
+    x, y, width, _ = window.position
+    server.click_at(*server.at_device(x + width - 18, y + 14))
+    program.expect_exit_zero()
+    wait_for("the closed window to leave the compositor",
+             lambda: not server.top_windows("Huevane"))
+
+
 def case_wayland_outputs(binary, out, workdir):
-    """On weston with two outputs at scales 1 and 2, the window's swatches are crisp on
-    the output it comes up on, once moved to the other and once moved back. Where the
-    compositor never tells the window it has left an output, the moves prove nothing
-    about the program and the case is skipped, saying so; on Qt 6.8 frames that are not
-    crisp after a move are an expected failure (QT_SCREEN_CHANGE_BEHIND)."""
+    """On weston with two outputs at scales 1 and 2, the window comes up crisp on either
+    (weston opens it on the output under the pointer), and its swatches stay crisp when
+    it is moved to the other output and back. Where the compositor never tells the
+    window it has left an output, the moves prove nothing about the program and the case
+    is skipped, saying so; on Qt 6.8 frames that are not crisp after a move are an
+    expected failure (QT_SCREEN_CHANGE_BEHIND)."""
     qt = qt_version(binary)
     behind = qt is not None and qt.startswith("6.8.")
-    server = WestonOutputs(workdir, OUTPUTS)
-    with running(binary, server, workdir,
-                 failure_shot=os.path.join(out, "e2e-wayland-outputs-failed.png")) as program:
-        wait_placed(server)
-        output, problems = crisp_swatches(program, server, "the window came up")
-        if problems:
-            raise Failure("\n  ".join(["the window as it came up:"] + problems))
-        server.screenshot(os.path.join(out, "e2e-wayland-outputs.png"))
-        moved = []
-        for _ in range(2):
-            window = server.top_windows("Huevane")[0]
-            other, left, width, _, _ = next(o for o in server.outputs if o[0] != output)
-            target = left + (width - window.position[2]) // 2
-            server.drag_window(window, target)
-            wait_for("the window to leave " + output, lambda: server.window_output(
-                server.top_windows("Huevane")[0]) not in (None, output))
-            before = output
-            output, problems = crisp_swatches(program, server, f"moved from {before}")
-            told = server.outputs_told(program.stderr_text())
-            if problems and told > 1:
-                raise Skipped(
-                    f"moved wholly from {before} to {other}, the "
-                    f"window is still told it is on {told} outputs: the compositor sent no "
-                    "wl_surface.leave, and Qt's Wayland client takes the scale of the "
-                    "output it entered first; what a move does is not checked here:\n  "
-                    + "\n  ".join(problems))
-            if problems:
-                moved += [f"moved from {before}:"] + problems
-                break
-        if moved and behind:
-            print(f"EXPECTED FAILURE on Qt {qt}: {QT_SCREEN_CHANGE_BEHIND}\n  "
-                  + "\n  ".join(moved), flush=True)
-            return
-        if moved:
-            raise Failure("\n  ".join(moved))
-        if behind:
-            print(f"UNEXPECTED PASS on Qt {qt}: the swatches stayed crisp from output to "
-                  f"output, although {QT_SCREEN_CHANGE_BEHIND}. The program or Qt now "
-                  "works round it: the expected failure for Qt 6.8 can go.", flush=True)
+    shot = os.path.join(out, "e2e-wayland-outputs-failed.png")
+    with WestonOutputs(workdir, OUTPUTS) as server:
+        # Opened on the second output: the window's scale is that output's from the start.
+        name, left, width, height, _ = server.outputs[1]
+        server.point_at(*server.at_device(left + width // 2, height // 2))
+        with started(binary, server, workdir, shot) as program:
+            wait_placed(server)
+            output, problems = crisp_swatches(program, server, "the window came up")
+            if output != name:
+                raise Failure("\n  ".join([f"opened with the pointer on {name}:"] + problems))
+            close_by_title_bar(server, program)
+
+        name, left, width, height, _ = server.outputs[0]
+        server.point_at(*server.at_device(left + width // 2, height // 2))
+        with started(binary, server, workdir, shot) as program:
+            wait_placed(server)
+            output, problems = crisp_swatches(program, server, "the window came up")
+            if output != name:
+                raise Failure("\n  ".join([f"opened with the pointer on {name}:"] + problems))
+            server.screenshot(os.path.join(out, "e2e-wayland-outputs.png"))
+            moved = check_moves(program, server)
+            if moved and behind:
+                print(f"EXPECTED FAILURE on Qt {qt}: {QT_SCREEN_CHANGE_BEHIND}\n  "
+                      + "\n  ".join(moved), flush=True)
+                return
+            if moved:
+                raise Failure("\n  ".join(moved))
+            if behind:
+                print(f"UNEXPECTED PASS on Qt {qt}: the swatches stayed crisp from output to "
+                      f"output, although {QT_SCREEN_CHANGE_BEHIND}. The program or Qt now "
+                      "works round it: the expected failure for Qt 6.8 can go.", flush=True)
+            close_by_title_bar(server, program)
+
+
+def check_moves(program, server):
+    """Moves the window to the other output and back, checking its swatches after each
+    move; what was wrong, or nothing."""
+    output = server.window_output(server.top_windows("Huevane")[0])
+    for _ in range(2):
         window = server.top_windows("Huevane")[0]
-        x, y, width, _ = window.position
-        server.click_at(*server.at_device(x + width - 18, y + 14))
-        program.expect_exit_zero()
-        print("ok: closed with exit code 0", flush=True)
+        other, left, width, _, _ = next(o for o in server.outputs if o[0] != output)
+        server.drag_window(window, left + (width - window.position[2]) // 2)
+        wait_for(f"the window to move to {other}", lambda: server.window_output(
+            server.top_windows("Huevane")[0]) == other)
+        before = output
+        output, problems = crisp_swatches(program, server, f"moved from {before}")
+        told = server.outputs_told(program.stderr_text())
+        if problems and told > 1:
+            raise Skipped(
+                f"moved wholly from {before} to {other}, the window is still told it is on "
+                f"{told} outputs: the compositor sent no wl_surface.leave, and Qt's Wayland "
+                "client takes the scale of the output it entered first; what a move does "
+                "is not checked here:\n  " + "\n  ".join(problems))
+        if problems:
+            return [f"moved from {before}:"] + problems
+    return []
 
 
 def selection_pixels(server, box):
