@@ -596,21 +596,34 @@ def check_refused(binary, server, workdir):
 
 def check_placement(desk, server, window, client):
     """Without a window manager the client area is centred; under one, the frame round
-    it. Wayland leaves the place to the compositor."""
+    it. Wayland leaves the place to the compositor. A window manager that tells the frame
+    only once the window is mapped (kwin) has the program move the window after it first
+    appears: the place is polled until it is centred. The client area where it settled."""
     if desk.wayland:
-        return
+        return client
     width, height = desk.size
-    left, top, w, h = client
-    extents = server.frame_extents(window) if desk.window_manager else (0, 0, 0, 0)
-    if extents is None:
-        raise Failure("the window manager set no _NET_FRAME_EXTENTS on the window")
-    el, er, et, eb = extents
-    outer = (left - el, top - et, w + el + er, h + et + eb)
-    centred = ((width - outer[2]) // 2, (height - outer[3]) // 2)
-    if abs(outer[0] - centred[0]) > 1 or abs(outer[1] - centred[1]) > 1:
-        raise Failure(f"the window's outer frame {outer} (frame {extents}) is not centred: "
-                      f"expected its corner at {centred} within one pixel")
-    print(f"ok: outer frame {outer} centred on the {width} x {height} screen")
+    last = {}
+
+    def centred():
+        left, top, w, h = last["client"] = server.geometry(window)
+        extents = server.frame_extents(window) if desk.window_manager else (0, 0, 0, 0)
+        if extents is None:
+            last["problem"] = "the window manager set no _NET_FRAME_EXTENTS on the window"
+            return False
+        el, er, et, eb = extents
+        outer = (left - el, top - et, w + el + er, h + et + eb)
+        corner = ((width - outer[2]) // 2, (height - outer[3]) // 2)
+        last["problem"] = (f"the window's outer frame {outer} (frame {extents}) is not "
+                           f"centred: expected its corner at {corner} within one pixel")
+        last["outer"] = outer
+        return abs(outer[0] - corner[0]) <= 1 and abs(outer[1] - corner[1]) <= 1
+
+    try:
+        wait_for("the window's frame to be centred", centred, deadline=DEADLINE / 4)
+    except Failure:
+        raise Failure(last["problem"])
+    print(f"ok: outer frame {last['outer']} centred on the {width} x {height} screen")
+    return last["client"]
 
 
 def case_desk(binary, out, workdir, name):
@@ -628,7 +641,7 @@ def case_desk(binary, out, workdir, name):
         if tuple(client[2:]) != size:
             raise Failure(f"window client size: expected {size[0]} x {size[1]} device "
                           f"pixels, got {client[2]} x {client[3]}")
-        check_placement(desk, server, window, client)
+        client = check_placement(desk, server, window, client)
         origin = client[:2]
 
         picture = centre_colours(server, origin, scale, (RED, LIME, BLUE, WHITE))
