@@ -7,11 +7,13 @@ the window benchmarks (bench/window_bench.py).
 XServer is an Xvfb of its own, optionally under a window manager (openbox, kwin) with
 settings of its own; Weston a Wayland compositor whose output is a window on an Xvfb of
 its own, WestonOutputs the same with several outputs side by side, each at a scale of its
-own. Sockets and runtime directories live in short private directories (private_dir),
-never beside the logs: a socket's path holds at most 107 bytes. Both answer the same questions (the top-level windows by title,
-their places, screenshots, the clipboard) and take the same input (xdotool), so a check
-runs unchanged on either. clean_env() is the caller's environment without anything that
-would send a program to another display.
+own. They answer the same questions (the top-level windows by title, their places,
+screenshots, the clipboard) and take the same input (xdotool), so a check runs unchanged
+on any. clean_env() is the caller's environment without anything that would send a
+program to another display.
+
+Sockets and runtime directories live in short private directories (private_dir), never
+beside the logs: a socket's path holds at most 107 bytes, and the checkout may lie deep.
 
 Waiting is always polling with a generous deadline (wait_for): something fails on time
 only when it never happens.
