@@ -4,16 +4,22 @@
 """Private displays for the real program, shared by the end-to-end tests (run_e2e.py) and
 the window benchmarks (bench/window_bench.py).
 
-XServer is an Xvfb of its own; Weston a Wayland compositor whose output is a window on
-an Xvfb of its own. Both answer the same questions (the top-level windows by title,
-their places, screenshots, the clipboard) and take the same input (xdotool), so a check
-runs unchanged on either. clean_env() is the caller's environment without anything that
-would send a program to another display.
+XServer is an Xvfb of its own, optionally under a window manager (openbox, kwin) with
+settings of its own; Weston a Wayland compositor whose output is a window on an Xvfb of
+its own, WestonOutputs the same with several outputs side by side, each at a scale of its
+own. They answer the same questions (the top-level windows by title, their places,
+screenshots, the clipboard) and take the same input (xdotool), so a check runs unchanged
+on any. clean_env() is the caller's environment without anything that would send a
+program to another display.
+
+Sockets and runtime directories live in short private directories (private_dir), never
+beside the logs: a socket's path holds at most 107 bytes, and the checkout may lie deep.
 
 Waiting is always polling with a generous deadline (wait_for): something fails on time
 only when it never happens.
 """
 
+import contextlib
 import os
 import re
 import select
@@ -50,6 +56,17 @@ def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
         time.sleep(interval)
 
 
+def private_dir(prefix):
+    """A new directory only we may enter (mode 0700), for what holds a socket: weston's
+    runtime directory, the program's. A socket's path holds at most 107 bytes, so it is
+    made in the system's short temporary directory, never beside the logs, wherever the
+    checkout lives. The caller removes it."""
+    parent = tempfile.gettempdir()
+    if len(parent) > 40:  # a long TMPDIR would bring the problem back
+        parent = "/tmp"
+    return tempfile.mkdtemp(prefix=f"huevane-e2e-{prefix}-", dir=parent)
+
+
 def clean_env(**extra):
     """The caller's environment without anything that would move the program elsewhere."""
     env = dict(os.environ)
@@ -66,7 +83,7 @@ class XServer:
 
     def __init__(self, workdir, size=(1024, 768), depth=24):
         self.size, self.depth = size, depth
-        self.window_manager = None
+        self.window_manager = self.wm_runtime = None
         read_end, write_end = os.pipe()
         self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
         # -noreset: X resources set with xrdb stay when the last client goes.
@@ -113,12 +130,18 @@ class XServer:
         subprocess.run(["xrdb", "-merge", "-"], input=text.encode(), check=True,
                        env=clean_env(DISPLAY=self.name))
 
-    def start_window_manager(self, command, workdir):
-        """Starts a window manager and waits until it has announced itself."""
+    def start_window_manager(self, command, workdir, env=()):
+        """Starts a window manager and waits until it has announced itself and manages
+        windows. Its settings, caches and runtime files are its own, in workdir and a
+        private directory: the user's are never read nor touched. env: more variables."""
         log = open(os.path.join(workdir, "wm.log"), "wb")
+        self.wm_runtime = private_dir("wm")
         self.window_manager = subprocess.Popen(
             command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            env=clean_env(DISPLAY=self.name), start_new_session=True)
+            env=clean_env(DISPLAY=self.name, XDG_CONFIG_HOME=os.path.join(workdir, "wm-config"),
+                          XDG_CACHE_HOME=os.path.join(workdir, "wm-cache"),
+                          XDG_RUNTIME_DIR=self.wm_runtime, **dict(env)),
+            start_new_session=True)
         log.close()
         check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
 
@@ -127,8 +150,9 @@ class XServer:
                 raise Failure(f"{command[0]} ended at once (see wm.log)")
             return self.root.get_full_property(check, X.AnyPropertyType)
 
-        wait_for(f"{command[0]} to take over the screen", announced)
-        self.wait_window_manager_answers(command[0])
+        name = os.path.basename(command[-1] if command[0] == "dbus-run-session" else command[0])
+        wait_for(f"{name} to take over the screen", announced)
+        self.wait_window_manager_answers(name)
 
     def wait_window_manager_answers(self, name):
         """Waits until the window manager answers a request for a window's frame extents,
@@ -139,6 +163,7 @@ class XServer:
                                                 X.AnyPropertyType)
         request = self.x.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
         if not supported or request not in supported.value:
+            self.wait_window_manager_frames(name)
             return
         extents = self.x.intern_atom("_NET_FRAME_EXTENTS")
         probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
@@ -159,7 +184,26 @@ class XServer:
             probe.destroy()
             self.x.flush()
 
+    def wait_window_manager_frames(self, name):
+        """Waits until the window manager frames a window, for one that does not offer to
+        answer a request for the frame (kwin): a probe window is mapped until the frame's
+        extents appear on it."""
+        extents = self.x.intern_atom("_NET_FRAME_EXTENTS")
+        probe = self.root.create_window(0, 0, 16, 16, 0, X.CopyFromParent)
+        probe.map()
+        self.x.flush()
+        try:
+            wait_for(f"{name} to frame a window",
+                     lambda: probe.get_full_property(extents, X.AnyPropertyType))
+        finally:
+            probe.destroy()
+            self.x.flush()
+
     def stop(self):
+        if self.window_manager and self.window_manager.poll() is None:
+            # The whole session: a manager started through dbus-run-session has children.
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.window_manager.pid, signal.SIGTERM)
         for proc in (self.window_manager, self.proc):
             if proc and proc.poll() is None:
                 proc.terminate()
@@ -169,6 +213,8 @@ class XServer:
                     proc.kill()
                     proc.wait()
         self.log.close()
+        if self.wm_runtime:
+            shutil.rmtree(self.wm_runtime, ignore_errors=True)
 
     # Windows. xdotool's name search ignores case, and the program's title ("huevane",
     # from its file name) differs from the window caption only in case, so windows are
@@ -191,13 +237,16 @@ class XServer:
 
     def client_windows(self):
         """The top-level windows: the root's children, and, under a window manager, the
-        windows it has put inside its frames."""
+        windows it has put inside its frames (kwin puts a wrapper between the two)."""
         windows = []
         for child in self.root.query_tree().children:
             windows.append(child)
             if self.window_manager:
                 try:
-                    windows += child.query_tree().children
+                    inside = child.query_tree().children
+                    windows += inside
+                    for window in inside:
+                        windows += window.query_tree().children
                 except Exception:  # the frame went away while we looked
                     pass
         return windows
@@ -290,9 +339,9 @@ class Weston:
         self.size, self.scale = size, scale
         self.outer = XServer(workdir, (size[0] + self.MARGIN, size[1] + self.MARGIN))
         self.proc = None
+        self.runtime = None
         try:
-            self.runtime = tempfile.mkdtemp(prefix="weston-runtime-", dir=workdir)
-            os.chmod(self.runtime, 0o700)
+            self.runtime = private_dir("weston")
             self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
             # No on-screen keyboard (weston's own would pop up over the window whenever
             # a text box takes the focus) and no panel, whose launcher a stray click
@@ -347,6 +396,8 @@ class Weston:
                 self.proc.kill()
                 self.proc.wait()
         self.outer.stop()
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
     # Windows: the top-level views of the scene graph, by title.
     def top_windows(self, name, viewable=True):
@@ -469,6 +520,179 @@ class Weston:
         except subprocess.TimeoutExpired:
             return None
         return got.stdout.decode(errors="replace") if got.returncode == 0 else None
+
+
+class WestonOutputs(Weston):
+    """Weston with several outputs side by side, each at a scale of its own: one window
+    per output on the nested Xvfb, each moved to where its output lies in the compositor's
+    logical space (weston opens them all in the corner). Outputs are (width, height,
+    scale), the size in logical pixels.
+
+    Device pixels here are those of the whole desk as weston-screenshooter draws it and
+    the nested server shows it: each output starts at its logical position and spans its
+    own device pixels, so a point of an output at scale s lies at its corner plus s times
+    its offset within it."""
+
+    def __init__(self, workdir, outputs):
+        self.outputs = []
+        x = 0
+        for width, height, scale in outputs:
+            self.outputs.append((f"X{len(self.outputs) + 1}", x, width, height, scale))
+            x += width
+        # The desk as weston-screenshooter draws it.
+        self.size = (max(x + w * s for _, x, w, _, s in self.outputs),
+                     max(h * s for _, _, _, h, s in self.outputs))
+        self.scale = None  # no one scale: see at_device()
+        self.outer = XServer(workdir, (self.size[0] + self.MARGIN, self.size[1] + self.MARGIN))
+        self.proc = None
+        self.runtime = None
+        try:
+            self.runtime = private_dir("weston")
+            self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
+            config = os.path.join(workdir, "weston.ini")
+            with open(config, "w") as f:
+                f.write("[input-method]\npath=\n[shell]\npanel-position=none\n")
+                for name, _, width, height, scale in self.outputs:
+                    f.write(f"[output]\nname={name}\nmode={width}x{height}\nscale={scale}\n")
+            with open(os.path.join(workdir, "weston.log"), "wb") as log:
+                self.proc = subprocess.Popen(
+                    ["weston", f"--config={config}", "--backend=x11-backend.so",
+                     "--use-pixman", "--debug", f"--output-count={len(self.outputs)}",
+                     "--idle-time=0", f"--socket={self.SOCKET}"],
+                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                    env=clean_env(DISPLAY=self.outer.name, XDG_RUNTIME_DIR=self.runtime),
+                    start_new_session=True)
+            wait_for("weston's desktop shell to come up on every output",
+                     lambda: all(f"background for output {name}" in self.scene_graph()
+                                 for name, *_ in self.outputs))
+            wait_for("weston's output windows in place on the nested X server",
+                     self.output_window_shown)
+            name, x, width, height, scale = self.outputs[0]
+            self.point_at(*self.at_device(x + width // 2, height // 2))
+        except Exception:
+            self.stop()
+            raise
+
+    def client_env(self, runtime):
+        # The program logs its Wayland protocol: it shows which outputs the compositor
+        # told its window it is on.
+        return dict(super().client_env(runtime), WAYLAND_DEBUG="client")
+
+    @staticmethod
+    def outputs_told(protocol_log):
+        """From a client's protocol log: how many outputs the compositor last told its
+        first top-level surface it is on (wl_surface.enter minus wl_surface.leave)."""
+        first = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)",
+                          protocol_log)
+        if not first:
+            return 0
+        told = set()
+        for event, output in re.findall(rf"\] wl_surface@{first.group(1)}\.(enter|leave)"
+                                        r"\(wl_output@(\d+)\)", protocol_log):
+            (told.add if event == "enter" else told.discard)(output)
+        return len(told)
+
+    def output_at(self, x, y):
+        """The output (name, x, width, height, scale) that holds logical point x, y."""
+        for output in self.outputs:
+            _, left, width, height, _ = output
+            if left <= x < left + width and 0 <= y < height:
+                return output
+        return None
+
+    def at_device(self, x, y):
+        """Logical point x, y in device pixels of the output that holds it."""
+        output = self.output_at(x, y)
+        if output is None:
+            raise Failure(f"no output holds the point {x},{y}")
+        _, left, _, _, scale = output
+        return left + round((x - left) * scale), round(y * scale)
+
+    def output_window_shown(self):
+        """Whether every output's window is mapped at its output's place; moves those
+        that are not."""
+        placed = 0
+        net_name = self.outer.x.intern_atom("_NET_WM_NAME")
+        for window in self.outer.root.query_tree().children:
+            try:
+                if window.get_attributes().map_state != X.IsViewable:
+                    continue
+                title = window.get_full_property(net_name, X.AnyPropertyType)
+                title = title.value.decode() if title else ""
+                for name, left, width, height, scale in self.outputs:
+                    if title.endswith(f" - {name}"):
+                        want = (left, 0, width * scale, height * scale)
+                        if self.outer.geometry(window) == want:
+                            placed += 1
+                        else:
+                            window.configure(x=left, y=0)
+                            self.outer.x.flush()
+            except Exception:  # the window went away while we looked
+                continue
+        return placed == len(self.outputs)
+
+    def geometry(self, window):
+        """The client area in device pixels of the output its corner is on."""
+        x, y, width, height = (window.opaque or (0, 0, 0, 0))
+        output = self.output_at(x, y)
+        scale = output[4] if output else 1
+        return (*self.at_device(x, y), round(width * scale), round(height * scale))
+
+    def window_output(self, window):
+        """The name of the one output the whole window (title bar included) is on, or
+        None while it spans two."""
+        x, y, width, height = window.position
+        first, last = self.output_at(x, y), self.output_at(x + width - 1, y + height - 1)
+        return first[0] if first and first == last else None
+
+    def cursor(self):
+        for view in self.scene_graph().split("View ")[1:]:
+            if "wl_pointer-cursor" in view.split("\n", 1)[0]:
+                m = re.search(r"position: \((-?\d+), (-?\d+)\)", view)
+                if m and self.output_at(int(m.group(1)), int(m.group(2))):
+                    return self.at_device(int(m.group(1)), int(m.group(2)))
+        return None
+
+    def drag_window(self, window, target):
+        """Moves the window sideways until its left edge stands at logical x target, the
+        way weston offers to: the super key held, dragged with the left button. Weston
+        follows the pointer only within the output window where a drag began, so it
+        takes a drag on each output on the way, each gripping the window where it lies on
+        that output and going no further than its edge."""
+        for _ in range(2 * len(self.outputs)):
+            x, y, width, _ = window.position
+            if abs(x - target) <= 2:
+                return
+            best = None
+            for _, left, size, _, _ in self.outputs:
+                part = (max(x, left), min(x + width, left + size))
+                if part[0] >= part[1] - 10:
+                    continue
+                if target > x:
+                    grip = part[0] + 5
+                    travel = min(target - x, left + size - 2 - grip)
+                else:
+                    grip = part[1] - 5
+                    travel = max(target - x, left + 1 - grip)
+                if best is None or abs(travel) > abs(best[1]):
+                    best = (grip, travel)
+            grip, travel = best
+            start = self.at_device(grip, y + 60)  # below the title bar
+            scale = self.output_at(grip, y + 60)[4]
+            self.point_at(*start)
+            self.xdotool("keydown", "super", "mousedown", "1")
+            try:
+                end = start[0] + round(travel * scale)
+                # A hand's drag ends in small motions, and weston needs them: it tells a
+                # window which outputs it is on one motion late.
+                for x in [start[0] + round(travel * scale * step / 4) for step in (1, 2, 3)] \
+                        + [end, end + scale, end]:
+                    self.xdotool("mousemove", str(x), str(start[1]))
+            finally:
+                self.xdotool("mouseup", "1", "keyup", "super")
+            window = wait_for("the window to follow the drag", lambda: next(
+                (w for w in self.top_windows("Huevane") if w.position[0] != x), None))
+        raise Failure(f"dragged, the window stands at {window.position}, not at x {target}")
 
 
 class WaylandView:

@@ -10,14 +10,26 @@ ImageMagick, and checks pixels. Waiting is always polling with a generous deadli
 case fails on time only when something never happens.
 
 The desk cases run one set of checks on each desk of DESKS: a bare X server at 96, 144
-and 192 dpi, one under openbox, weston at output scale 1 and 2, and an 8-bit X server the
-program must refuse. Each looks from outside at the window's size and place, the report's
-first line (through the clipboard), every swatch's frame in device pixels, a key on the
-red slider and a click on the high-byte box's up button. The wayland-exit case opens and
-closes the window again and again on one weston: the program must end every time.
+and 192 dpi, one under openbox, one under kwin with Breeze frames, weston at output scale
+1 and 2, and an 8-bit X server the program must refuse. Each looks from outside at the
+window's size and place (under a window manager, its frame centred), the report's first
+line (through the clipboard), every swatch's frame in device pixels, a key on the red
+slider and a click on the high-byte box's up button, and under a window manager
+minimising, restoring and Alt+F4. The wayland-exit case opens and closes the window again
+and again on one weston: the program must end every time. wayland-long-path runs the
+Wayland desk from a directory whose path is over 100 characters long. wayland-outputs
+opens the window on each of two weston outputs at scales 1 and 2, moves it from one to
+the other and back, and checks its swatches' frames each time; on Qt 6.8 frames left at
+the old scale after a move are an expected failure (a fault of that Qt, named where it is
+reported), passed with a note; where the compositor never tells the window it left an
+output (weston 10), the moves are skipped, saying so.
+
+Sockets and runtime directories live in short private directories under /tmp (a socket's
+path holds at most 107 bytes), removed at the end; logs and screenshots go to --out.
 
     run_e2e.py --binary PATH --out DIR CASE     CASE: window, input, report, no-display,
                                                       command-line, wayland-exit,
+                                                      wayland-long-path, wayland-outputs,
                                                       desk-NAME (NAME from DESKS)
     run_e2e.py --list                           the cases, one a line (the build's list)
 
@@ -29,6 +41,7 @@ Exit codes: 0 passed, 1 failed.
 
 import argparse
 import contextlib
+import ctypes
 import dataclasses
 import functools
 import math
@@ -41,8 +54,8 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from displays import (DEADLINE, HAVE_XLIB, Failure, Weston, X, XServer, clean_env,
-                      describe_exit, wait_for)
+from displays import (DEADLINE, HAVE_XLIB, Failure, Weston, WestonOutputs, X, XServer,
+                      clean_env, describe_exit, private_dir, wait_for)
 
 SCREEN_W, SCREEN_H = 1024, 768
 CLIENT_W, CLIENT_H = 436, 498
@@ -64,7 +77,8 @@ BLACK, WHITE = (0, 0, 0), (255, 255, 255)
 RED, LIME, BLUE, CYAN = (255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255)
 
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox", "weston",
-                  "weston-debug", "weston-screenshooter", "wl-paste"]
+                  "weston-debug", "weston-screenshooter", "wl-paste", "kwin_x11",
+                  "dbus-run-session"]
 
 
 class Program:
@@ -74,13 +88,12 @@ class Program:
         self.server = server
         self.workdir = workdir
         self.stderr_path = os.path.join(workdir, "huevane.stderr")
-        runtime = tempfile.mkdtemp(prefix="runtime-", dir=workdir)
-        os.chmod(runtime, 0o700)
+        self.runtime = private_dir("runtime")
         self.stderr = open(self.stderr_path, "wb")
         self.proc = subprocess.Popen(
             [binary], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=self.stderr, start_new_session=True,
-            env=clean_env(**server.client_env(runtime)))
+            env=clean_env(**server.client_env(self.runtime)))
         try:
             self.window = wait_for("the window titled \"Huevane\"", self.main_window)
         except Failure:
@@ -156,6 +169,7 @@ class Program:
             self.proc.kill()
             self.proc.wait()
         self.stderr.close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 @contextlib.contextmanager
@@ -468,6 +482,7 @@ class Desk:
     xft_dpi: int = None        # X resource Xft.dpi, from which Qt takes its scale on X11
     window_manager: tuple = None
     depth: int = 24            # 8: nothing Qt can paint on
+    wm_env: tuple = ()         # (name, value): the window manager's own variables
 
 
 # The screens are large enough for the scaled window (436 x 498 logical pixels).
@@ -476,6 +491,13 @@ DESKS = {
     "x11-144dpi": Desk((1600, 1200), scale=1.5, xft_dpi=144),
     "x11-192dpi": Desk((2048, 1536), scale=2, xft_dpi=192),
     "openbox": Desk((1024, 768), window_manager=("openbox", "--sm-disable")),
+    # KDE's window manager with its Breeze frames (without the breeze package it draws no
+    # title bar), on a session bus of its own, without compositing (Xvfb has no GL). It
+    # never answers a request for a window's frame extents. kwin 5.27 closes on Alt+F4
+    # through kglobalaccel, which the bus starts on demand; Plasma 6's kwin needs
+    # kglobalacceld running for it.
+    "kwin": Desk((1024, 768), window_manager=("dbus-run-session", "kwin_x11", "--replace"),
+                 wm_env=(("KWIN_COMPOSE", "N"),)),
     "wayland": Desk((1024, 768), wayland=True),
     "wayland-scale2": Desk((2048, 1536), scale=2, wayland=True),
     "8bit": Desk((1024, 768), depth=8),
@@ -494,7 +516,7 @@ def start_desk(desk, workdir):
         if desk.xft_dpi:
             server.set_resources(f"Xft.dpi: {desk.xft_dpi}\n")
         if desk.window_manager:
-            server.start_window_manager(list(desk.window_manager), workdir)
+            server.start_window_manager(list(desk.window_manager), workdir, desk.wm_env)
     except Exception:
         server.stop()
         raise
@@ -581,21 +603,34 @@ def check_refused(binary, server, workdir):
 
 def check_placement(desk, server, window, client):
     """Without a window manager the client area is centred; under one, the frame round
-    it. Wayland leaves the place to the compositor."""
+    it. Wayland leaves the place to the compositor. A window manager that tells the frame
+    only once the window is mapped (kwin) has the program move the window after it first
+    appears: the place is polled until it is centred. The client area where it settled."""
     if desk.wayland:
-        return
+        return client
     width, height = desk.size
-    left, top, w, h = client
-    extents = server.frame_extents(window) if desk.window_manager else (0, 0, 0, 0)
-    if extents is None:
-        raise Failure("the window manager set no _NET_FRAME_EXTENTS on the window")
-    el, er, et, eb = extents
-    outer = (left - el, top - et, w + el + er, h + et + eb)
-    centred = ((width - outer[2]) // 2, (height - outer[3]) // 2)
-    if abs(outer[0] - centred[0]) > 1 or abs(outer[1] - centred[1]) > 1:
-        raise Failure(f"the window's outer frame {outer} (frame {extents}) is not centred: "
-                      f"expected its corner at {centred} within one pixel")
-    print(f"ok: outer frame {outer} centred on the {width} x {height} screen")
+    last = {}
+
+    def centred():
+        left, top, w, h = last["client"] = server.geometry(window)
+        extents = server.frame_extents(window) if desk.window_manager else (0, 0, 0, 0)
+        if extents is None:
+            last["problem"] = "the window manager set no _NET_FRAME_EXTENTS on the window"
+            return False
+        el, er, et, eb = extents
+        outer = (left - el, top - et, w + el + er, h + et + eb)
+        corner = ((width - outer[2]) // 2, (height - outer[3]) // 2)
+        last["problem"] = (f"the window's outer frame {outer} (frame {extents}) is not "
+                           f"centred: expected its corner at {corner} within one pixel")
+        last["outer"] = outer
+        return abs(outer[0] - corner[0]) <= 1 and abs(outer[1] - corner[1]) <= 1
+
+    try:
+        wait_for("the window's frame to be centred", centred, deadline=DEADLINE / 4)
+    except Failure:
+        raise Failure(last["problem"])
+    print(f"ok: outer frame {last['outer']} centred on the {width} x {height} screen")
+    return last["client"]
 
 
 def case_desk(binary, out, workdir, name):
@@ -613,7 +648,7 @@ def case_desk(binary, out, workdir, name):
         if tuple(client[2:]) != size:
             raise Failure(f"window client size: expected {size[0]} x {size[1]} device "
                           f"pixels, got {client[2]} x {client[3]}")
-        check_placement(desk, server, window, client)
+        client = check_placement(desk, server, window, client)
         origin = client[:2]
 
         picture = centre_colours(server, origin, scale, (RED, LIME, BLUE, WHITE))
@@ -693,6 +728,171 @@ def case_wayland_exit(binary, out, workdir):
                      lambda: not server.top_windows("Huevane"))
 
 
+# A socket's path holds at most 107 bytes: from a checkout this deep, sockets that lived
+# beside the logs would not fit.
+LONG_PATH = 100
+
+
+def case_wayland_long_path(binary, out, workdir):
+    """The Wayland desk from a checkout whose path is LONG_PATH characters or more: the
+    program is copied there and its logs and screenshots go there."""
+    deep = workdir + "/" + "long-path-"
+    deep = os.path.join(deep + "x" * max(0, LONG_PATH - len(deep)), "build")
+    os.makedirs(deep)
+    copy = shutil.copy2(binary, os.path.join(deep, "huevane"))
+    print(f"from {deep} ({len(deep)} characters)", flush=True)
+    case_desk(copy, deep, tempfile.mkdtemp(prefix="e2e-desk-wayland-", dir=deep), "wayland")
+
+
+# Two outputs side by side, at scales 1 and 2 (logical width, height, scale).
+OUTPUTS = ((1024, 768, 1), (1024, 768, 2))
+# Qt 6.8's Wayland client takes a window's buffer scale from the screen it was on before
+# the last change: the desk's moves find the swatches painted for the other output.
+QT_SCREEN_CHANGE_BEHIND = (
+    "Qt 6.8's Wayland client is one screen change behind in a window's buffer scale: "
+    "QWaylandWindow::handleScreensChanged() queues the new screen, then updateScale() "
+    "reads the old one (a later qtwayland delivers the change at once)")
+
+
+def qt_version(binary):
+    """The version of the Qt core library the binary runs with (the one the dynamic
+    loader picks for it, asked for its qVersion()), or None."""
+    try:
+        linked = subprocess.run(["ldd", binary], capture_output=True, text=True,
+                                timeout=DEADLINE).stdout
+        path = next(line.split("=>")[1].split("(")[0].strip()
+                    for line in linked.splitlines() if "libQt6Core.so" in line)
+        core = ctypes.CDLL(path)
+        core.qVersion.restype = ctypes.c_char_p
+        return core.qVersion().decode()
+    except Exception as error:  # no ldd, no such library: nothing to mark
+        print(f"note: cannot tell which Qt the program runs with ({error!r})", flush=True)
+        return None
+
+
+def crisp_swatches(program, server, step):
+    """Waits until the window stands wholly on one output with its swatches painted in
+    that output's device pixels: each frame round(scale) pixels wide round an even fill,
+    the window its scaled size. The output's name, or (None, the problems)."""
+    last = []
+
+    def probe():
+        program.check_running()
+        windows = server.top_windows("Huevane")
+        output = windows and windows[0].position and server.window_output(windows[0])
+        if not output:
+            last[:] = ["the window is not wholly on one output"]
+            return None
+        scale = next(s for name, *_, s in server.outputs if name == output)
+        left, top, width, height = server.geometry(windows[0])
+        last[:] = [f"on {output} (scale {scale}): {problem}" for problem in frame_problems(
+            server.screenshot(), (left, top), scale, (RED, LIME, BLUE, WHITE))]
+        size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
+        if (width, height) != size:
+            last.append(f"on {output} (scale {scale}): client area {width} x {height} "
+                        f"device pixels, expected {size[0]} x {size[1]}")
+        return output if not last else None
+
+    try:
+        output = wait_for(step, probe, deadline=DEADLINE / 2)
+    except Failure:
+        return None, last
+    print(f"ok: {step}: crisp on {output}", flush=True)
+    return output, []
+
+
+@contextlib.contextmanager
+def started(binary, server, workdir, failure_shot):
+    """The program started on a server that outlives it; as running(), but the server
+    is left running."""
+    program = Program(binary, server, workdir)
+    try:
+        yield program
+    except Failure:
+        if program.proc.poll() is None:
+            server.screenshot(failure_shot)
+        raise
+    finally:
+        program.stop()
+
+
+def close_by_title_bar(server, program):
+    """Closes the window with its title bar's close button; the program ends with 0."""
+    window = server.top_windows("Huevane")[0]
+    x, y, width, _ = window.position
+    server.click_at(*server.at_device(x + width - 18, y + 14))
+    program.expect_exit_zero()
+    wait_for("the closed window to leave the compositor",
+             lambda: not server.top_windows("Huevane"))
+
+
+def case_wayland_outputs(binary, out, workdir):
+    """On weston with two outputs at scales 1 and 2, the window comes up crisp on either
+    (weston opens it on the output under the pointer), and its swatches stay crisp when
+    it is moved to the other output and back. Where the compositor never tells the
+    window it has left an output, the moves prove nothing about the program and the case
+    is skipped, saying so; on Qt 6.8 frames that are not crisp after a move are an
+    expected failure (QT_SCREEN_CHANGE_BEHIND)."""
+    qt = qt_version(binary)
+    behind = qt is not None and qt.startswith("6.8.")
+    shot = os.path.join(out, "e2e-wayland-outputs-failed.png")
+    with WestonOutputs(workdir, OUTPUTS) as server:
+        # Opened on the second output: the window's scale is that output's from the start.
+        name, left, width, height, _ = server.outputs[1]
+        server.point_at(*server.at_device(left + width // 2, height // 2))
+        with started(binary, server, workdir, shot) as program:
+            wait_placed(server)
+            output, problems = crisp_swatches(program, server, "the window came up")
+            if output != name:
+                raise Failure("\n  ".join([f"opened with the pointer on {name}:"] + problems))
+            close_by_title_bar(server, program)
+
+        name, left, width, height, _ = server.outputs[0]
+        server.point_at(*server.at_device(left + width // 2, height // 2))
+        with started(binary, server, workdir, shot) as program:
+            wait_placed(server)
+            output, problems = crisp_swatches(program, server, "the window came up")
+            if output != name:
+                raise Failure("\n  ".join([f"opened with the pointer on {name}:"] + problems))
+            server.screenshot(os.path.join(out, "e2e-wayland-outputs.png"))
+            moved = check_moves(program, server)
+            if moved and behind:
+                print(f"EXPECTED FAILURE on Qt {qt}: {QT_SCREEN_CHANGE_BEHIND}\n  "
+                      + "\n  ".join(moved), flush=True)
+                return
+            if moved:
+                raise Failure("\n  ".join(moved))
+            if behind:
+                print(f"UNEXPECTED PASS on Qt {qt}: the swatches stayed crisp from output to "
+                      f"output, although {QT_SCREEN_CHANGE_BEHIND}. The program or Qt now "
+                      "works round it: the expected failure for Qt 6.8 can go.", flush=True)
+            close_by_title_bar(server, program)
+
+
+def check_moves(program, server):
+    """Moves the window to the other output and back, checking its swatches after each
+    move; what was wrong, or nothing."""
+    output = server.window_output(server.top_windows("Huevane")[0])
+    for _ in range(2):
+        window = server.top_windows("Huevane")[0]
+        other, left, width, _, _ = next(o for o in server.outputs if o[0] != output)
+        server.drag_window(window, left + (width - window.position[2]) // 2)
+        wait_for(f"the window to move to {other}", lambda: server.window_output(
+            server.top_windows("Huevane")[0]) == other)
+        before = output
+        output, problems = crisp_swatches(program, server, f"moved from {before}")
+        told = server.outputs_told(program.stderr_text())
+        if problems and told > 1:
+            raise Skipped(
+                f"moved wholly from {before} to {other}, the window is still told it is on "
+                f"{told} outputs: the compositor sent no wl_surface.leave, and Qt's Wayland "
+                "client takes the scale of the output it entered first; what a move does "
+                "is not checked here:\n  " + "\n  ".join(problems))
+        if problems:
+            return [f"moved from {before}:"] + problems
+    return []
+
+
 def selection_pixels(server, box):
     """How many pixels inside the box are coloured (a selection's highlight): the text and
     the background are shades of grey."""
@@ -752,10 +952,12 @@ CASES = {
     "no-display": case_no_display,
     "command-line": case_command_line,
     "wayland-exit": case_wayland_exit,
+    "wayland-long-path": case_wayland_long_path,
+    "wayland-outputs": case_wayland_outputs,
 }
 CASES.update({f"desk-{name}": functools.partial(case_desk, name=name) for name in DESKS})
 WAYLAND_CASES = {f"desk-{name}" for name, desk in DESKS.items() if desk.wayland}
-WAYLAND_CASES.add("wayland-exit")
+WAYLAND_CASES.update({"wayland-exit", "wayland-long-path", "wayland-outputs"})
 
 
 class ListCases(argparse.Action):
