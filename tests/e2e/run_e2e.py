@@ -10,10 +10,12 @@ ImageMagick, and checks pixels. Waiting is always polling with a generous deadli
 case fails on time only when something never happens.
 
 The desk cases run one set of checks on each desk of DESKS: a bare X server at 96, 144
-and 192 dpi, one under openbox, weston at output scale 1 and 2, and an 8-bit X server the
-program must refuse. Each looks from outside at the window's size and place, the report's
-first line (through the clipboard), every swatch's frame in device pixels, a key on the
-red slider and a click on the high-byte box's up button. The wayland-exit case opens and
+and 192 dpi, one under openbox, weston at output scale 1 and 2, gnome-shell on Wayland at
+scale 1 and 2, and an 8-bit X server the program must refuse. Each looks from outside at
+the window's size and place, the report's first line (through the clipboard), every
+swatch's frame in device pixels, a key on the red slider and a click on the high-byte
+box's up button; on GNOME also at the title bar the program draws itself, which offers
+minimising and closing, not maximising. The wayland-exit case opens and
 closes the window again and again on one weston: the program must end every time.
 
     run_e2e.py --binary PATH --out DIR CASE     CASE: window, input, report, no-display,
@@ -21,8 +23,8 @@ closes the window again and again on one weston: the program must end every time
                                                       desk-NAME (NAME from DESKS)
     run_e2e.py --list                           the cases, one a line (the build's list)
 
-The private X servers, weston and the clean environment come from displays.py, which
-the window benchmarks (bench/window_bench.py) share.
+The private X servers, weston, gnome-shell and the clean environment come from
+displays.py, which the window benchmarks (bench/window_bench.py) share.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 """
@@ -41,8 +43,8 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from displays import (DEADLINE, HAVE_XLIB, Failure, Weston, X, XServer, clean_env,
-                      describe_exit, wait_for)
+from displays import (DEADLINE, HAVE_XLIB, Failure, GnomeShell, Weston, X, XServer,
+                      clean_env, describe_exit, wait_for)
 
 SKIP = 77
 SCREEN_W, SCREEN_H = 1024, 768
@@ -65,7 +67,8 @@ BLACK, WHITE = (0, 0, 0), (255, 255, 255)
 RED, LIME, BLUE, CYAN = (255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255)
 
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox", "weston",
-                  "weston-debug", "weston-screenshooter", "wl-paste"]
+                  "weston-debug", "weston-screenshooter", "wl-paste", "gnome-shell",
+                  "dbus-daemon", "dbus-run-session"]
 
 
 class Skipped(Exception):
@@ -461,6 +464,7 @@ class Desk:
     xft_dpi: int = None        # X resource Xft.dpi, from which Qt takes its scale on X11
     window_manager: tuple = None
     depth: int = 24            # 8: nothing Qt can paint on
+    gnome: bool = False        # with wayland: gnome-shell nested in an Xvfb instead of weston
 
 
 # The screens are large enough for the scaled window (436 x 498 logical pixels).
@@ -472,6 +476,8 @@ DESKS = {
     "wayland": Desk((1024, 768), wayland=True),
     "wayland-scale2": Desk((2048, 1536), scale=2, wayland=True),
     "8bit": Desk((1024, 768), depth=8),
+    "gnome": Desk((1024, 768), wayland=True, gnome=True),
+    "gnome-scale2": Desk((2048, 1536), scale=2, wayland=True, gnome=True),
 }
 
 # Client coordinates (logical pixels) of what the desk case aims at.
@@ -480,6 +486,8 @@ REPORT_TEXT = (111, 451)     # inside the device report box
 
 
 def start_desk(desk, workdir):
+    if desk.gnome:
+        return start_gnome(desk, workdir)
     if desk.wayland:
         return Weston(workdir, desk.size, desk.scale)
     server = XServer(workdir, desk.size, desk.depth)
@@ -612,6 +620,8 @@ def case_desk(binary, out, workdir, name):
         picture = centre_colours(server, origin, scale, (RED, LIME, BLUE, WHITE))
         server.screenshot(os.path.join(out, f"e2e-desk-{name}.png"))
         problems = frame_problems(picture, origin, scale, (RED, LIME, BLUE, WHITE))
+        if desk.gnome:
+            problems += title_bar_problems(picture, window, scale)
 
         def aim(point):
             return [origin[i] + device(point[i], scale) for i in (0, 1)]
@@ -653,6 +663,93 @@ def case_desk(binary, out, workdir, name):
         close_on_desk(desk, server, program, window)
         if problems:
             raise Failure("\n  ".join([f"on the {name} desk:"] + problems))
+
+# GNOME on Wayland ------------------------------------------------------------------
+
+def start_gnome(desk, workdir):
+    """gnome-shell on Wayland at the desk's scale, where this version still runs nested."""
+    usage = subprocess.run(["gnome-shell", "--help"], capture_output=True).stdout
+    if b"--nested" not in usage:
+        raise Skipped("this gnome-shell cannot run nested in another display")
+    return GnomeShell(workdir, desk.size, desk.scale,
+                      functools.partial(client_by_red_swatch, scale=desk.scale))
+
+
+def client_by_red_swatch(picture, outer, scale):
+    """The client area of the window whose outer edges (title bar and border included) are
+    outer, all in device pixels, or None while its red swatch is not painted. GNOME draws no
+    title bar for a Wayland program: Qt draws its own, in the colour of the window's
+    contents, so the client area's corner is placed by the red swatch's frame, which lies
+    at a known place in it; the border Qt draws is as wide on the left, the right and at
+    the bottom."""
+    left, top, width, height = outer
+    red = bytes(RED)
+    for y in range(top, top + height):
+        # The right half only: the icon in the title bar has red in it.
+        row = picture.row(y)[3 * (left + width // 2):3 * (left + width)]
+        at = row.find(red)
+        while at >= 0 and at % 3:
+            at = row.find(red, at + 1)
+        if at < 0:
+            continue
+        x = left + width // 2 + at // 3
+        frame = 0
+        while picture.at(x - frame - 1, y) == BLACK:
+            frame += 1
+        if not frame:
+            return None
+        swatch_left, swatch_top = SWATCHES["ShapeRed"]
+        client_left = x - frame - device(swatch_left, scale)
+        client_top = y - frame - device(swatch_top, scale)
+        border = client_left - left
+        return (client_left, client_top, width - 2 * border,
+                top + height - border - client_top)
+    return None
+
+
+def title_bar_buttons(picture, window, scale):
+    """The buttons of the title bar the program draws on GNOME, left to right, each named by
+    its shape: the dark shapes in the strip above the client area, right of the title (the
+    shape over the window's middle), told apart by gaps wider than 4 logical pixels."""
+    left, top, width, _ = window.outer
+    bottom = window.client[1]
+    dark = [[y for y in range(top, bottom) if max(picture.at(x, y)) < 128]
+            for x in range(left + 2, left + width - 2)]
+    shapes = []  # [first column, last column, top row, bottom row]
+    for i, rows in enumerate(dark):
+        if not rows:
+            continue
+        x = left + 2 + i
+        if shapes and x - shapes[-1][1] <= device(4, scale):
+            shape = shapes[-1]
+            shape[1], shape[2], shape[3] = x, min(shape[2], rows[0]), max(shape[3], rows[-1])
+        else:
+            shapes.append([x, x, rows[0], rows[-1]])
+    middle = left + width // 2
+    title = min(range(len(shapes)), default=None,
+                key=lambda i: max(shapes[i][0] - middle, middle - shapes[i][1], 0))
+    if title is None:
+        return []
+    names = []
+    for x0, x1, y0, y1 in shapes[title + 1:]:
+        if (y1 - y0) * 3 < x1 - x0:
+            names.append("minimise")       # a bar
+        elif max(picture.at((x0 + x1) // 2, (y0 + y1) // 2)) < 128:
+            names.append("close")          # a cross
+        else:
+            names.append("maximise")       # a hollow box
+    return names
+
+
+def title_bar_problems(picture, window, scale):
+    """The window can be minimised and closed, not maximised: its title bar shows those two
+    buttons."""
+    buttons = title_bar_buttons(picture, window, scale)
+    if buttons != ["minimise", "close"]:
+        return [f"the title bar shows the buttons {buttons}, expected ['minimise', 'close']"]
+    print(f"ok: the title bar shows the buttons {buttons}", flush=True)
+    return []
+
 
 def wait_placed(server):
     """The main window and its client area (device pixels), once it is placed and
