@@ -528,7 +528,8 @@ class GnomeShell:
 
     # A plain background, no banners (a notice for a session without a display manager
     # would cover the top of the screen), no animations (a window is in its place and
-    # size from its first frame on).
+    # size from its first frame on), no hot corner (the pointer at the output's top left
+    # corner would open the overview).
     SETTINGS = """[org/gnome/desktop/background]
 picture-uri=''
 picture-uri-dark=''
@@ -541,6 +542,7 @@ show-banners=false
 
 [org/gnome/desktop/interface]
 enable-animations=false
+enable-hot-corners=false
 """
 
     def start(self, workdir, log_name, command, **extra):
@@ -596,15 +598,18 @@ enable-animations=false
     def leave_overview(self):
         """The shell starts in its overview; Escape leaves it once the shell listens, which
         the desk's background at the output's edges shows. Until then Escape is sent
-        again, with the pointer on the output out of the way, so that the keys go to it."""
+        again. The pointer is moved out of the way each time, until the shell draws it
+        there: a motion sent before the shell's output window is up is lost, and the
+        keys go to the window under the pointer."""
         width, height = self.size
-        self.park_pointer()
         edges = [(2, height // 2), (width - 3, height // 2), (width // 2, height - 3)]
 
         def left():
             self.check_running()
+            self.park_pointer()
             picture = self.screenshot()
-            if all(picture.at(x, y) == self.BACKGROUND for x, y in edges):
+            if (all(picture.at(x, y) == self.BACKGROUND for x, y in edges)
+                    and self.pointer_parked(picture)):
                 return picture
             self.xdotool("key", "Escape")
             return None
@@ -614,9 +619,24 @@ enable-animations=false
         background = bytes(self.BACKGROUND) * width
         self.top_bar = next(y for y in range(height) if picture.row(y) == background)
 
+    def parking(self):
+        """Where the pointer waits on the desk: near the output's bottom right corner, clear
+        of the window the program opens."""
+        return self.size[0] - round(32 * self.scale), self.size[1] - round(32 * self.scale)
+
     def park_pointer(self):
-        """The pointer in the output's bottom right corner, where it hides nothing."""
-        self.xdotool("mousemove", str(self.size[0] - 1), str(self.size[1] - 1))
+        """Moves the pointer to its parking place, by way of the next pixel, so that the
+        shell sees a motion even when the pointer is there already."""
+        x, y = self.parking()
+        self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
+
+    def pointer_parked(self, picture):
+        """Whether the shell draws the pointer's image at its parking place: something
+        else than the background just right of and below it."""
+        x0, y0 = self.parking()
+        reach = round(8 * self.scale)
+        return any(picture.at(x, y) != self.BACKGROUND
+                   for y in range(y0, y0 + reach) for x in range(x0, x0 + reach))
 
     def top_windows(self, name, viewable=True):
         """The program's window, the one thing on the desk, once it is seen in the same
