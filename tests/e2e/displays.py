@@ -5,10 +5,11 @@
 the window benchmarks (bench/window_bench.py).
 
 XServer is an Xvfb of its own; Weston a Wayland compositor whose output is a window on
-an Xvfb of its own; GnomeShell GNOME's shell on Wayland, nested the same way. All answer
-the same questions (the top-level windows, their places, screenshots, the clipboard) and
-take the same input (xdotool), so a check runs unchanged on any. clean_env() is the caller's environment without anything that
-would send a program to another display.
+an Xvfb of its own; GnomeShell is GNOME's shell on Wayland, nested the same way. All
+answer the same questions (the top-level windows, their places, screenshots, the
+clipboard) and take the same input (xdotool), so a check runs unchanged on any.
+clean_env() is the caller's environment without anything that would send a program to
+another display.
 
 Waiting is always polling with a generous deadline (wait_for): something fails on time
 only when it never happens.
@@ -582,6 +583,8 @@ enable-hot-corners=false
     def stop(self):
         """Stops the shell with everything it started, the stand-in bus and the Xvfb."""
         for proc in reversed(self.procs):
+            # Asked to end, then killed with whatever of its group is left (the session
+            # bus of dbus-run-session, the services it started).
             for sig in (signal.SIGTERM, signal.SIGKILL):
                 try:
                     os.killpg(proc.pid, sig)
