@@ -617,7 +617,10 @@ enable-hot-corners=false
             self.xdotool("key", "Escape")
             return None
 
-        picture = wait_for("gnome-shell to leave its overview", left, interval=0.5)
+        # The shell's start is the heaviest thing the tests wait for: a busy machine takes
+        # a while.
+        picture = wait_for("gnome-shell to leave its overview", left, deadline=DEADLINE * 3,
+                           interval=0.5)
         # The top bar: every row from the top that is not all background.
         background = bytes(self.BACKGROUND) * width
         self.top_bar = next(y for y in range(height) if picture.row(y) == background)
