@@ -709,17 +709,24 @@ def client_by_red_swatch(picture, outer, scale):
 
 def title_bar_buttons(picture, window, scale):
     """The buttons of the title bar the program draws on GNOME, left to right, each named by
-    its shape: the dark shapes in the strip above the client area, right of the title (the
-    shape over the window's middle), told apart by gaps wider than 4 logical pixels."""
+    its shape: the shapes drawn on the strip above the client area (as wide as it, clear of
+    the title bar's rounded corners), right of the title (the shape over the window's
+    middle), told apart by gaps wider than 4 logical pixels. The strip is plain; whatever
+    differs from it is drawn, whether the window is active (black) or not (grey)."""
     left, top, width, _ = window.outer
-    bottom = window.client[1]
-    dark = [[y for y in range(top, bottom) if max(picture.at(x, y)) < 128]
-            for x in range(left + 2, left + width - 2)]
+    client_left, bottom, client_width, _ = window.client
+    plain = picture.at(left + width // 4, top + device(2, scale))
+
+    def drawn(x, y):
+        return max(abs(a - b) for a, b in zip(picture.at(x, y), plain)) > 40
+
+    ink = [[y for y in range(top, bottom) if drawn(x, y)]
+            for x in range(client_left, client_left + client_width)]
     shapes = []  # [first column, last column, top row, bottom row]
-    for i, rows in enumerate(dark):
+    for i, rows in enumerate(ink):
         if not rows:
             continue
-        x = left + 2 + i
+        x = client_left + i
         if shapes and x - shapes[-1][1] <= device(4, scale):
             shape = shapes[-1]
             shape[1], shape[2], shape[3] = x, min(shape[2], rows[0]), max(shape[3], rows[-1])
@@ -734,7 +741,7 @@ def title_bar_buttons(picture, window, scale):
     for x0, x1, y0, y1 in shapes[title + 1:]:
         if (y1 - y0) * 3 < x1 - x0:
             names.append("minimise")       # a bar
-        elif max(picture.at((x0 + x1) // 2, (y0 + y1) // 2)) < 128:
+        elif drawn((x0 + x1) // 2, (y0 + y1) // 2):
             names.append("close")          # a cross
         else:
             names.append("maximise")       # a hollow box
