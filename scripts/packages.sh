@@ -30,8 +30,8 @@ ensure_packages() {
 # What building and running the program needs (Qt's Wayland platform, so that a Wayland
 # desktop gets a native window rather than one through XWayland).
 BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
-                qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-qpa-plugins libgl-dev
-                libxkbcommon-dev libxcb1-dev qt6-wayland
+                qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+                libxkbcommon-dev libxcb1-dev libxcb-randr0-dev libwayland-dev qt6-wayland
                 fonts-dejavu-core fonts-dejavu-extra)
 # What the test suite adds: GoogleTest for the Qt-free libraries, a real X server and the
 # tools that drive and photograph it (the end-to-end script runs on Debian's Python with

@@ -3,11 +3,13 @@
 
 #include "DisplayDevices.h"
 
+#include "WaylandDisplay.h"
+#include "X11Display.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
-#include <qpa/qplatformscreen.h>
 
 #include <memory>
 #include <vector>
@@ -100,15 +102,15 @@ private:
 } // namespace
 
 // Qt's own screen geometry is in logical pixels, rounded from the window system's figure,
-// so it cannot be scaled back. The platform screen holds the window system's figure:
-// device pixels on X11, whatever Xft.dpi or QT_SCALE_FACTOR says; on Wayland the
-// compositor's units, which the output's whole-number scale (the platform's own pixel
-// ratio) turns into device pixels.
+// so it cannot be scaled back; the window system is asked instead. Elsewhere (a platform
+// without a window system) the logical size at the screen's ratio is all there is.
 QSize DevicePixels(const QScreen &screen)
 {
-    if (const QPlatformScreen *platform = screen.handle())
-        return platform->geometry().size() * platform->devicePixelRatio();
-    return {};
+    if (const QSize pixels = X11Display::ScreenPixels(screen); !pixels.isEmpty())
+        return pixels;
+    if (const QSize pixels = WaylandDisplay::ScreenPixels(screen); !pixels.isEmpty())
+        return pixels;
+    return (QSizeF(screen.size()) * screen.devicePixelRatio()).toSize();
 }
 
 bool IsPaletteScreen(const QScreen *screen)

@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -55,22 +56,31 @@ void TForm::ShowFirstTime()
     const bool first = !mShown;
     if (first) {
         mShown = true;
+        KeepFromMaximising();
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             // The outer size includes the window manager's frame, which Qt learns only
             // once the window is mapped; asked for beforehand, the window goes up in its
             // place at once instead of jumping there.
-            const std::optional<QMargins> asked = X11Display::FrameExtents(this, 250);
+            std::unique_ptr<X11Display::TFrameWatch> watch =
+                X11Display::TFrameWatch::Start(winId());
+            const std::optional<QMargins> asked = watch ? watch->Ask(250) : std::nullopt;
             const qreal ratio = devicePixelRatioF();
-            const TWindowPlace place =
-                CentredPlace(DevicePixels(*screen), screen->geometry().topLeft(),
-                             asked ? *asked : KnownFrame(*this, ratio), size(), ratio);
+            mAssumedFrame = asked ? *asked : KnownFrame(*this, ratio);
+            mPlaced = CentredPlace(DevicePixels(*screen), screen->geometry().topLeft(),
+                                   mAssumedFrame, size(), ratio);
             // The client area goes inside the frame the window manager named; otherwise
             // the window's corner is placed, and a frame added later puts its own corner
             // there.
             if (asked)
-                windowHandle()->setPosition(place.client);
+                windowHandle()->setPosition(mPlaced.client);
             else
-                move(place.frame);
+                move(mPlaced.frame);
+            if (watch) {
+                mFrameWatch = watch.release();
+                mFrameWatch->setParent(this);
+                connect(mFrameWatch, &X11Display::TFrameWatch::FrameChanged, this,
+                        &TForm::FrameChanged);
+            }
         }
     }
     show();
@@ -88,6 +98,43 @@ void TForm::ShowFirstTime()
 void TForm::DoCreate()
 {
     CallHandler(OnCreate, this);
+}
+
+void TForm::FrameChanged(QMargins frame)
+{
+    if (frame == mAssumedFrame)
+        return; // mutter first answers "no frame" and sets the real one after mapping
+    // One frame other than the one assumed decides: the window moves once at most, and
+    // never after the user has moved it.
+    mFrameWatch->deleteLater();
+    mFrameWatch = nullptr;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const TWindowPlace centred =
+        CentredPlace(DevicePixels(*screen), screen->geometry().topLeft(), frame, size(), ratio);
+    if (const std::optional<QPoint> client = CorrectedClientPlace(
+            mPlaced, mAssumedFrame, frame, geometry().topLeft(), centred, ratio))
+        windowHandle()->setPosition(*client);
+}
+
+void TForm::KeepFromMaximising()
+{
+    // A title bar the toolkit draws itself (on Wayland without the compositor's decoration)
+    // offers the maximise button whatever the window's hints and size limits say, and asks
+    // the compositor at once. The request is taken back the moment the window's state
+    // changes, when the compositor grants it: before the window paints, where a change
+    // event would come only after a frame at the granted size.
+    QWindow *window = windowHandle();
+    if (!window) {
+        winId();
+        window = windowHandle();
+    }
+    connect(window, &QWindow::windowStateChanged, this, [window] {
+        if (window->windowStates() & Qt::WindowMaximized)
+            window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
+    });
 }
 
 void TForm::changeEvent(QEvent *event)

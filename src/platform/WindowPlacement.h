@@ -13,6 +13,8 @@
 #include <QPoint>
 #include <QSize>
 
+#include <optional>
+
 // Top-left corners in logical pixels, on the screen's coordinates.
 struct TWindowPlace
 {
@@ -25,3 +27,16 @@ struct TWindowPlace
 // pixels whose corner is at `screenOrigin`.
 TWindowPlace CentredPlace(QSize screenPixels, QPoint screenOrigin, QMargins frame, QSize clientSize,
                           qreal ratio);
+
+// The window manager may report its frame only once the window is up, or report another
+// one than it named before: kwin never answers a request for it, mutter answers "none"
+// and draws a title bar a moment later. Where the window was placed for frame `assumed`
+// and the frame turns out to be `actual`, this says where its client area goes now to
+// centre the frame (`centred`: the place for `actual`): nowhere when the frame is the one
+// assumed, when the window is already there, or when it is no longer where it was put,
+// with its client area or its frame's corner at `placed` (the user or the window manager
+// has moved it since). `clientNow` is where the client area is; all in logical pixels
+// but the frames, at `ratio` device pixels to a logical one.
+std::optional<QPoint> CorrectedClientPlace(const TWindowPlace &placed, QMargins assumed,
+                                           QMargins actual, QPoint clientNow,
+                                           const TWindowPlace &centred, qreal ratio);

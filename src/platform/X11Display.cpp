@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QWidget>
+#include <QScreen>
+#include <QSocketNotifier>
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -138,60 +140,148 @@ QString PaintingShortfall()
         .arg(deepest);
 }
 
-std::optional<QMargins> FrameExtents(QWidget *window, int timeoutMs)
+QSize ScreenPixels(const QScreen &screen)
+{
+    xcb_connection_t *connection = Connection();
+    const xcb_screen_t *root = connection ? DefaultScreen(connection) : nullptr;
+    if (!root)
+        return {};
+    const QByteArray name = screen.name().toLocal8Bit();
+    const Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
+        xcb_randr_get_screen_resources_current_reply(
+            connection, xcb_randr_get_screen_resources_current(connection, root->root), nullptr));
+    if (resources && !name.isEmpty()) {
+        const xcb_randr_output_t *outputs =
+            xcb_randr_get_screen_resources_current_outputs(resources.get());
+        const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+        for (int i = 0; i < count; ++i) {
+            const Reply<xcb_randr_get_output_info_reply_t> output(xcb_randr_get_output_info_reply(
+                connection,
+                xcb_randr_get_output_info(connection, outputs[i], resources->config_timestamp),
+                nullptr));
+            if (!output || output->crtc == XCB_NONE)
+                continue;
+            const QByteArray outputName(
+                reinterpret_cast<const char *>(xcb_randr_get_output_info_name(output.get())),
+                xcb_randr_get_output_info_name_length(output.get()));
+            if (outputName != name)
+                continue;
+            // A CRTC's size is on the screen, already turned by its rotation.
+            const Reply<xcb_randr_get_crtc_info_reply_t> crtc(xcb_randr_get_crtc_info_reply(
+                connection,
+                xcb_randr_get_crtc_info(connection, output->crtc, resources->config_timestamp),
+                nullptr));
+            if (crtc && crtc->width > 0 && crtc->height > 0)
+                return QSize(crtc->width, crtc->height);
+        }
+    }
+    return QSize(root->width_in_pixels, root->height_in_pixels);
+}
+
+std::unique_ptr<TFrameWatch> TFrameWatch::Start(WId window)
 {
     xcb_connection_t *qt = Connection();
     const xcb_screen_t *screen = qt ? DefaultScreen(qt) : nullptr;
-    if (!screen || !WindowManagerRuns(qt, screen->root) ||
-        !WindowManagerSupports(qt, screen->root, "_NET_REQUEST_FRAME_EXTENTS"))
-        return std::nullopt;
-    const QDeadlineTimer deadline(timeoutMs);
-    const auto id = xcb_window_t(window->winId());
-    const xcb_window_t root = screen->root;
+    if (!screen || !WindowManagerRuns(qt, screen->root))
+        return nullptr;
+    const auto id = xcb_window_t(window);
     // The window must exist on the server before another client can name it.
     std::free(xcb_get_input_focus_reply(qt, xcb_get_input_focus(qt), nullptr));
 
-    // The answer is awaited on a connection of our own: selecting the property's events on
+    // The frame is followed on a connection of our own: selecting the property's events on
     // Qt's connection would replace the event mask Qt keeps on the window, and its events
     // are Qt's to read. Event masks are per client, so ours leaves Qt's alone. Qt opened
     // the display $DISPLAY names: the program gives it no -display option.
-    const OwnConnection own(xcb_connect(nullptr, nullptr));
+    OwnConnection own(xcb_connect(nullptr, nullptr));
     if (xcb_connection_has_error(own.get()))
-        return std::nullopt;
+        return nullptr;
     const xcb_screen_t *ownScreen = DefaultScreen(own.get());
-    if (!ownScreen || ownScreen->root != root)
-        return std::nullopt; // not the display Qt runs on
+    if (!ownScreen || ownScreen->root != screen->root)
+        return nullptr; // not the display Qt runs on
     const uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
     const Reply<xcb_generic_error_t> refused(xcb_request_check(
         own.get(),
         xcb_change_window_attributes_checked(own.get(), id, XCB_CW_EVENT_MASK, &propertyChanges)));
     if (refused)
+        return nullptr;
+    std::unique_ptr<TFrameWatch> watch(new TFrameWatch(own.release(), window));
+    watch->mRoot = screen->root;
+    watch->mExtentsAtom = Atom(watch->mConnection, "_NET_FRAME_EXTENTS");
+    return watch;
+}
+
+TFrameWatch::TFrameWatch(xcb_connection_t *connection, WId window)
+    : mConnection(connection),
+      mWindow(unsigned(window))
+{}
+
+TFrameWatch::~TFrameWatch()
+{
+    delete mNotifier; // before the descriptor it watches is closed
+    xcb_disconnect(mConnection);
+}
+
+std::optional<QMargins> TFrameWatch::Read() const
+{
+    const auto values = Cardinals(mConnection, mWindow, mExtentsAtom, XCB_ATOM_CARDINAL);
+    if (!values || values->size() != 4) // left, right, top, bottom
         return std::nullopt;
-    const xcb_atom_t extents = Atom(own.get(), "_NET_FRAME_EXTENTS");
+    return QMargins(int((*values)[0]), int((*values)[2]), int((*values)[1]), int((*values)[3]));
+}
 
-    // The window manager answers by setting the property on the still unmapped window.
-    xcb_client_message_event_t request{};
-    request.response_type = XCB_CLIENT_MESSAGE;
-    request.format = 32;
-    request.window = id;
-    request.type = Atom(own.get(), "_NET_REQUEST_FRAME_EXTENTS");
-    xcb_send_event(own.get(), 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&request));
-    xcb_flush(own.get());
-
-    // Read each time the property changes, and once more at the deadline: a frame set
-    // before the request still counts when the window manager does not set it again.
-    for (;;) {
-        const bool changed = PropertyChanged(own.get(), id, extents, deadline);
-        const auto values = Cardinals(own.get(), id, extents, XCB_ATOM_CARDINAL);
-        if (values && values->size() == 4) // left, right, top, bottom
-            return QMargins(int((*values)[0]), int((*values)[2]), int((*values)[1]),
-                            int((*values)[3]));
-        if (!changed)
-            break;
+std::optional<QMargins> TFrameWatch::Ask(int timeoutMs)
+{
+    std::optional<QMargins> answer;
+    if (WindowManagerSupports(mConnection, mRoot, "_NET_REQUEST_FRAME_EXTENTS")) {
+        const QDeadlineTimer deadline(timeoutMs);
+        // The window manager answers by setting the property on the still unmapped window.
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = mWindow;
+        request.type = Atom(mConnection, "_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(mConnection, 0, mRoot,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&request));
+        xcb_flush(mConnection);
+        // Read each time the property changes, and once more at the deadline: a frame set
+        // before the request still counts when the window manager does not set it again.
+        for (;;) {
+            const bool changed = PropertyChanged(mConnection, mWindow, mExtentsAtom, deadline);
+            answer = Read();
+            if (answer || !changed)
+                break;
+        }
     }
-    return std::nullopt;
+    // From now on the event loop reads the connection. Events xcb already holds would not
+    // wake it, so they are read once it runs.
+    mNotifier = new QSocketNotifier(xcb_get_file_descriptor(mConnection), QSocketNotifier::Read);
+    connect(mNotifier, &QSocketNotifier::activated, this, &TFrameWatch::ReadEvents);
+    QMetaObject::invokeMethod(this, &TFrameWatch::ReadEvents, Qt::QueuedConnection);
+    return answer;
+}
+
+void TFrameWatch::ReadEvents()
+{
+    // Reading the property can bring more events into xcb's queue, which the descriptor
+    // would not announce: read until nothing is left.
+    for (;;) {
+        bool changed = false;
+        while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(mConnection)}) {
+            if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+                continue;
+            const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
+            changed |= notify->window == mWindow && notify->atom == mExtentsAtom;
+        }
+        if (xcb_connection_has_error(mConnection)) {
+            mNotifier->setEnabled(false); // the server has gone; nothing more will come
+            return;
+        }
+        if (!changed)
+            return;
+        if (const std::optional<QMargins> frame = Read())
+            Q_EMIT FrameChanged(*frame);
+    }
 }
 
 } // namespace X11Display

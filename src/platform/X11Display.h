@@ -3,15 +3,22 @@
 #pragma once
 
 // What an X server tells about itself that Qt keeps to itself: the deepest visual a
-// window can have, and the frame a window manager will put round a window. Everything
-// here answers "nothing known" when the program does not run on X11.
+// window can have, a screen's size in device pixels, and the frame a window manager puts
+// round a window. Everything here answers "nothing known" when the program does not run
+// on X11.
 
 #include <QMargins>
+#include <QObject>
+#include <QSize>
 #include <QString>
+#include <qwindowdefs.h>
 
+#include <memory>
 #include <optional>
 
-class QWidget;
+class QScreen;
+class QSocketNotifier;
+struct xcb_connection_t;
 
 namespace X11Display {
 
@@ -19,9 +26,41 @@ namespace X11Display {
 // Qt's raster painting needs a visual of at least 16 bits per pixel.
 QString PaintingShortfall();
 
-// The frame the window manager will draw round `window` (not yet shown), asked for before
-// the window is mapped. Empty without a window manager, off X11, or when the window
-// manager does not answer within `timeoutMs`.
-std::optional<QMargins> FrameExtents(QWidget *window, int timeoutMs);
+// The size in device pixels of the monitor Qt calls `screen`: its CRTC, found by the
+// output's name, or else the whole X screen. Empty off X11.
+QSize ScreenPixels(const QScreen &screen);
+
+// Follows the frame the window manager puts round one top-level window, on a connection
+// of the program's own: the frame is asked for before the window is mapped, and every
+// later change of it is reported from the event loop as it happens.
+class TFrameWatch final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Empty off X11 and without a window manager, which draws no frame. `window` must
+    // exist on the server (winId()) and not be mapped yet.
+    static std::unique_ptr<TFrameWatch> Start(WId window);
+    ~TFrameWatch() override;
+
+    // The frame the window manager will draw, asked for before mapping. Empty when it does
+    // not take such requests or does not answer within `timeoutMs`.
+    std::optional<QMargins> Ask(int timeoutMs);
+
+Q_SIGNALS:
+    // The frame the window manager has set, each time it sets it (device pixels).
+    void FrameChanged(QMargins frame);
+
+private:
+    TFrameWatch(xcb_connection_t *connection, WId window);
+    std::optional<QMargins> Read() const;
+    void ReadEvents();
+
+    xcb_connection_t *mConnection;
+    unsigned mWindow;
+    unsigned mRoot = 0;
+    unsigned mExtentsAtom = 0;
+    QSocketNotifier *mNotifier = nullptr;
+};
 
 } // namespace X11Display

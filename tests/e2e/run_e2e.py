@@ -434,11 +434,21 @@ def unused_display():
 
 
 def case_no_display(binary, out, workdir):
+    """Each failure to start names its own cause in its one line."""
+    display = unused_display()
+    runtime = os.path.join(workdir, "runtime")    # a runtime directory with no compositor
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    socket = os.path.join(runtime, "wayland-0")
     runs = [
-        ("with no DISPLAY", clean_env()),
-        ("with DISPLAY naming no server", clean_env(DISPLAY=unused_display())),
+        ("with no DISPLAY", clean_env(), "DISPLAY is not set"),
+        ("with DISPLAY naming no server", clean_env(DISPLAY=display), f'"{display}"'),
+        ("on Wayland with no compositor",
+         clean_env(QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-0"),
+         f'"{socket}"'),
+        ("with a platform plugin that is not installed",
+         clean_env(QT_QPA_PLATFORM="nosuchplugin"), '"nosuchplugin" is not installed'),
     ]
-    for label, env in runs:
+    for label, env, cause in runs:
         try:
             got = subprocess.run([binary], env=env, capture_output=True,
                                  stdin=subprocess.DEVNULL, timeout=DEADLINE)
@@ -451,6 +461,8 @@ def case_no_display(binary, out, workdir):
                           f"stderr: {stderr!r}")
         if len(lines) != 1 or not lines[0].strip():
             raise Failure(f"{label}: expected one non-empty line on stderr, got {stderr!r}")
+        if cause not in lines[0]:
+            raise Failure(f"{label}: expected the line to name {cause}, got {lines[0]!r}")
         print(f"{label}: exit code 1, stderr {lines[0]!r}")
 
 

@@ -13,6 +13,7 @@
 #include "Shape.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
+#include "WaylandDisplay.h"
 #include "WindowIcon.h"
 #include "WindowPlacement.h"
 
@@ -195,6 +196,12 @@ private Q_SLOTS:
     void windowIconComesAfterTheFirstFrame();
     void windowIsCentredInDevicePixels_data();
     void windowIsCentredInDevicePixels();
+    void frameSetAfterMappingRecentres_data();
+    void frameSetAfterMappingRecentres();
+    void waylandOutputSizeOnTheDesktop_data();
+    void waylandOutputSizeOnTheDesktop();
+    void waylandOutputMatchesTheScreen_data();
+    void waylandOutputMatchesTheScreen();
 
     void swatchPaintsWhatTheDisplayMakesOfTheValue_data();
     void swatchPaintsWhatTheDisplayMakesOfTheValue();
@@ -886,6 +893,127 @@ void tst_Platform::windowIsCentredInDevicePixels()
     const TWindowPlace place = CentredPlace(screen, origin, frame, QSize(436, 498), ratio);
     QCOMPARE(place.frame, frameCorner);
     QCOMPARE(place.client, clientCorner);
+}
+
+// The same window, placed for the frame the window manager named before mapping (or for
+// none), then told the frame it really drew. kwin's Breeze frame is 41 device pixels of
+// title bar; mutter's 37.
+void tst_Platform::frameSetAfterMappingRecentres_data()
+{
+    QTest::addColumn<QSize>("screen"); // device pixels
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QMargins>("assumed");
+    QTest::addColumn<QMargins>("actual");
+    QTest::addColumn<QPoint>("clientNow");
+    QTest::addColumn<QPoint>("movedTo"); // (-1, -1): stays
+    const QSize xga(1024, 768);
+    const QPoint stays(-1, -1);
+    const QMargins none;
+    const QMargins openbox(1, 20, 1, 1);
+    const QMargins breeze(0, 41, 0, 0);
+    const QMargins mutter(0, 37, 0, 0);
+    // Placed for no frame at (294, 135); for openbox's with the client area at (294, 144).
+    QTest::newRow("frame named before mapping")
+        << xga << 1.0 << openbox << openbox << QPoint(294, 144) << stays;
+    QTest::newRow("kwin: the frame's corner where the window was put")
+        << xga << 1.0 << none << breeze << QPoint(294, 176) << QPoint(294, 155);
+    QTest::newRow("mutter: the client area where it was put")
+        << xga << 1.0 << none << mutter << QPoint(294, 135) << QPoint(294, 153);
+    QTest::newRow("a frame other than the one named")
+        << xga << 1.0 << openbox << breeze << QPoint(294, 144) << QPoint(294, 155);
+    QTest::newRow("moved by the user") << xga << 1.0 << none << breeze << QPoint(100, 80) << stays;
+    QTest::newRow("moved by the user by a few pixels")
+        << xga << 1.0 << none << breeze << QPoint(297, 176) << stays;
+    QTest::newRow("already where the frame is centred")
+        << xga << 1.0 << none << breeze << QPoint(294, 155) << stays;
+    // 654 x 807 device pixels framed: corner (473, 196), client area at (473, 256).
+    QTest::newRow("kwin at 1.5") << QSize(1600, 1200) << 1.5 << none << QMargins(0, 60, 0, 0)
+                                 << QPoint(315, 191) << QPoint(315, 171);
+}
+
+void tst_Platform::frameSetAfterMappingRecentres()
+{
+    QFETCH(QSize, screen);
+    QFETCH(qreal, ratio);
+    QFETCH(QMargins, assumed);
+    QFETCH(QMargins, actual);
+    QFETCH(QPoint, clientNow);
+    QFETCH(QPoint, movedTo);
+    const QSize client(436, 498);
+    const TWindowPlace placed = CentredPlace(screen, QPoint(), assumed, client, ratio);
+    const TWindowPlace centred = CentredPlace(screen, QPoint(), actual, client, ratio);
+    const std::optional<QPoint> moved =
+        CorrectedClientPlace(placed, assumed, actual, clientNow, centred, ratio);
+    QCOMPARE(moved.value_or(QPoint(-1, -1)), movedTo);
+}
+
+void tst_Platform::waylandOutputSizeOnTheDesktop_data()
+{
+    QTest::addColumn<int>("transform");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("normal") << 0 << QSize(2048, 1536);
+    QTest::newRow("90") << 1 << QSize(1536, 2048);
+    QTest::newRow("180") << 2 << QSize(2048, 1536);
+    QTest::newRow("270") << 3 << QSize(1536, 2048);
+    QTest::newRow("flipped") << 4 << QSize(2048, 1536);
+    QTest::newRow("flipped 90") << 5 << QSize(1536, 2048);
+    QTest::newRow("flipped 270") << 7 << QSize(1536, 2048);
+}
+
+void tst_Platform::waylandOutputSizeOnTheDesktop()
+{
+    QFETCH(int, transform);
+    QFETCH(QSize, size);
+    WaylandDisplay::TOutput output;
+    output.mode = QSize(2048, 1536);
+    output.transform = transform;
+    QCOMPARE(WaylandDisplay::PixelsOnDesktop(output), size);
+}
+
+void tst_Platform::waylandOutputMatchesTheScreen_data()
+{
+    using WaylandDisplay::TOutput;
+    QTest::addColumn<QList<TOutput>>("outputs");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("manufacturer");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<qsizetype>("index");
+    const auto output = [](const char *name, const char *maker, const char *model) {
+        TOutput o;
+        o.name = QString::fromLatin1(name);
+        o.manufacturer = QString::fromLatin1(maker);
+        o.model = QString::fromLatin1(model);
+        return o;
+    };
+    const QList<TOutput> two{output("DP-1", "Acme", "A1"), output("HDMI-1", "Brand", "B2")};
+    const QList<TOutput> twins{output("", "Acme", "A1"), output("", "Acme", "A1")};
+    QTest::newRow("by name") << two << QStringLiteral("HDMI-1") << QStringLiteral("Acme")
+                             << QStringLiteral("A1") << qsizetype(1);
+    QTest::newRow("unnamed output, by maker and model")
+        << QList<TOutput>{output("", "Acme", "A1"), output("", "Brand", "B2")}
+        << QStringLiteral("WL-2") << QStringLiteral("Brand") << QStringLiteral("B2")
+        << qsizetype(1);
+    QTest::newRow("two of one model cannot be told apart")
+        << twins << QStringLiteral("WL-1") << QStringLiteral("Acme") << QStringLiteral("A1")
+        << qsizetype(-1);
+    QTest::newRow("nothing alike among two")
+        << two << QStringLiteral("eDP-1") << QStringLiteral("Other") << QStringLiteral("X")
+        << qsizetype(-1);
+    QTest::newRow("the only output")
+        << QList<TOutput>{output("WL-1", "", "")} << QStringLiteral("screen0") << QString()
+        << QString() << qsizetype(0);
+    QTest::newRow("no outputs") << QList<TOutput>{} << QStringLiteral("WL-1") << QString()
+                                << QString() << qsizetype(-1);
+}
+
+void tst_Platform::waylandOutputMatchesTheScreen()
+{
+    QFETCH(QList<WaylandDisplay::TOutput>, outputs);
+    QFETCH(QString, name);
+    QFETCH(QString, manufacturer);
+    QFETCH(QString, model);
+    QFETCH(qsizetype, index);
+    QCOMPARE(WaylandDisplay::MatchingOutput(outputs, name, manufacturer, model), index);
 }
 
 void tst_Platform::swatchPaintsWhatTheDisplayMakesOfTheValue_data()
