@@ -13,9 +13,11 @@
 #include "X11Display.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QMessageBox>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -141,9 +143,16 @@ int main(int argc, char **argv)
     // it. The window's own icon comes from the program's resources after the first frame.
     const QString appId = QStringLiteral("io.github.huevane.Huevane");
     QGuiApplication::setDesktopFileName(appId);
+    // Every size the resources hold (data/CMakeLists.txt), smallest first.
     QStringList iconFiles;
-    for (const int size : {16, 32, 48, 64, 128})
-        iconFiles << QStringLiteral(":/icons/%1x%1/apps/%2.png").arg(size).arg(appId);
+    for (QDirIterator it(QStringLiteral(":/icons"), {appId + QStringLiteral(".png")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        iconFiles << it.next();
+    std::sort(iconFiles.begin(), iconFiles.end(), [](const QString &a, const QString &b) {
+        return a.section(u'/', 2, 2).section(u'x', 0, 0).toInt() <
+               b.section(u'/', 2, 2).section(u'x', 0, 0).toInt();
+    });
     SetWindowIconAfterFirstFrame(iconFiles);
 
     try {

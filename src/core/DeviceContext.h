@@ -5,13 +5,13 @@
 
 // The display devices the program asks about themselves. A device answers capability
 // queries by index with a signed 32-bit integer. Devices come from the installed device
-// source: the real display in the program (DisplayDevices.h), a scripted one in tests.
+// source: the real display in the program, a scripted one in tests.
 // Nothing here needs Qt, so the display report can be built and tested without it.
 //
 // There are two kinds of device:
 // - the screen device: GetDC(nullptr) obtains it, ReleaseDC(nullptr, dc) gives it back;
-// - a window's device: GetWindowDevice obtains it (TCanvas::Handle() is the usual way),
-//   and the caller never gives it back; the source keeps it for as long as it lives.
+// - a window's device: GetWindowDevice obtains it, and the caller never gives it back;
+//   the source keeps it for as long as it lives.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,7 +63,7 @@ private:
 
 using HDC = TDeviceContext *;
 
-// The native window's identifier (what QWidget::winId() returns).
+// The native window's identifier, as the window system numbers it.
 using TWindowId = std::uintptr_t;
 
 // Where devices come from.

@@ -13,6 +13,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Under the leak checker the early exit on Wayland checks for leaks itself: _Exit skips the
+// checker's own exit hook.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HUEVANE_LEAK_CHECK_AT_EXIT 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(HUEVANE_LEAK_CHECK_AT_EXIT)
+#define HUEVANE_LEAK_CHECK_AT_EXIT 1
+#endif
+#ifdef HUEVANE_LEAK_CHECK_AT_EXIT
+#include <sanitizer/lsan_interface.h>
+#endif
+
 TApplication *Application = nullptr;
 
 namespace {
@@ -48,13 +62,13 @@ void TApplication::Init()
     // Device queries are answered by the display the program runs on.
     mPreviousDevices = InstallDeviceSource(&DisplayDeviceSource());
     Application = this;
-    SetErrorReport(
-        [this](const Exception &error, QObject *sender) { HandleException(error, sender); });
+    SetErrorReport([this](const Exception &error) { HandleException(error); });
 }
 
 TApplication::~TApplication()
 {
-    // The main window and its controls go before the Qt application.
+    // The windows and their controls go before the Qt application.
+    mOtherForms.clear();
     mMainForm.reset();
     InstallDeviceSource(mPreviousDevices);
     if (Application == this) {
@@ -68,6 +82,8 @@ void TApplication::SetMainForm(TForm *form)
     if (!mMainForm) {
         form->winId(); // its native window exists from here on, still hidden
         mMainForm.reset(form);
+    } else {
+        mOtherForms.emplace_back(form);
     }
 }
 
@@ -87,21 +103,29 @@ void TApplication::Terminate()
 
 void TApplication::EndNowIfTeardownMayHang(int code)
 {
-    // Qt 6.4 reads from the compositor on two threads and, on the way out, stops one after
-    // the other. If the stop of the first comes just after the main thread has prepared a
-    // read for it, the first leaves without cancelling that read; the second, as soon as
-    // the compositor sends anything, waits in its own read for that one, which nobody ends;
-    // the application object waits for the second: the window is gone, the process
-    // stays. Not disconnecting loses nothing: the compositor cleans up after a client
-    // that has gone.
+    // Qt's Wayland platform reads from the compositor on two threads (since the change
+    // for QTBUG-66075) and, on the way out, stops one after the other. If the stop of the
+    // first comes just after the main thread has prepared a read for it, the first leaves
+    // without cancelling that read; the second, as soon as the compositor sends anything,
+    // waits in its own read for that one, which nobody ends; the application object waits
+    // for the second: the window is gone, the process stays. Seen with Qt 6.4; no Qt
+    // release is known to have it fixed, so this holds for every release we build with.
+    // Once one is, compare QLibraryInfo::version() with it here. Not disconnecting loses
+    // nothing: the compositor cleans up after a client that has gone.
     if (!mOwnedApp || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return;
+    mOtherForms.clear();
     mMainForm.reset();
     std::fflush(nullptr);
+#ifdef HUEVANE_LEAK_CHECK_AT_EXIT
+    // Everything the program still holds is reachable from here; a leak ends the process
+    // with the checker's report and its exit code.
+    __lsan_do_leak_check();
+#endif
     std::_Exit(code);
 }
 
-void TApplication::HandleException(const Exception &error, QObject * /*sender*/)
+void TApplication::HandleException(const Exception &error)
 {
     // With no window active, the box still belongs to the main window once it is up.
     QWidget *owner = mMainForm && mMainForm->isVisible() ? mMainForm.get() : nullptr;

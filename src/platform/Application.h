@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 class QApplication;
 class QWidget;
@@ -39,7 +40,8 @@ public:
     QString Title() const { return mTitle; }
 
     // Allocates the window, stores it in ref, then constructs it; if construction fails
-    // ref is cleared and the error goes on to the caller.
+    // ref is cleared and the error goes on to the caller. The first window created is the
+    // main window; the application owns every window it creates.
     template<class T> void CreateForm(T *&ref)
     {
         void *memory = ::operator new(sizeof(T));
@@ -62,14 +64,14 @@ public:
     void Terminate();
 
     // Ends the process at once with `code` where the platform's own teardown can hang:
-    // on Wayland, Qt 6.4 may wait for ever for its event threads while it disconnects from
-    // the compositor. The main window is destroyed first and the output flushed; the
-    // compositor drops the connection and everything on it. Elsewhere it returns, and the
-    // application object is destroyed as usual.
+    // on Wayland, Qt may wait for ever for its event threads while it disconnects from the
+    // compositor. The windows are destroyed first, the output flushed and, under the leak
+    // checker, leaks checked; the compositor drops the connection and everything on it.
+    // Elsewhere it returns, and the application object is destroyed as usual.
     void EndNowIfTeardownMayHang(int code);
 
     // The guard's report: nothing for EAbort, else the error box.
-    void HandleException(const Exception &error, QObject *sender);
+    void HandleException(const Exception &error);
 
 private:
     void SetMainForm(TForm *form);
@@ -83,6 +85,7 @@ private:
     TDeviceSource *mPreviousDevices = nullptr;
     QString mTitle;
     std::unique_ptr<TForm> mMainForm;
+    std::vector<std::unique_ptr<TForm>> mOtherForms;
 };
 
 extern TApplication *Application;

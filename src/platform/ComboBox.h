@@ -6,8 +6,9 @@
 // A drop-down list with an edit field. OnChange fires when the user picks an item (the
 // item's text is already in the edit field and ItemIndex already new) and when the user
 // edits the text (with whatever ItemIndex the list then reports). Setting ItemIndex from
-// code fires nothing. A wheel notch takes the focus first, as a click does, then picks
-// the next or previous item (the wheel's rule is in TrackBar.h).
+// code fires nothing. A wheel notch takes the focus first, as a click does, so that the
+// control leaving the focus applies its leaving rule first; then it picks the next or
+// previous item.
 
 #include "Events.h"
 

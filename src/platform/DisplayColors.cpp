@@ -3,21 +3,15 @@
 
 #include "DisplayColors.h"
 
+#include "DisplayReading.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
 
-#include <algorithm>
-#include <iterator>
-
+#include <cstddef>
 #include <cstdint>
-#include <limits>
-
-const std::array<TColor, 20> DefaultPalette = {
-    0x00000000, 0x00000080, 0x00008000, 0x00008080, 0x00800000, 0x00800080, 0x00808000,
-    0x00C0C0C0, 0x00C0DCC0, 0x00F0CAA6, 0x00F0FBFF, 0x00A4A0A0, 0x00808080, 0x000000FF,
-    0x0000FF00, 0x0000FFFF, 0x00FF0000, 0x00FF00FF, 0x00FFFF00, 0x00FFFFFF,
-};
+#include <iterator>
 
 namespace {
 
@@ -32,41 +26,6 @@ TColor ValueOf(const QColor &colour)
 {
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
-
-TColor NearestStatic(const QColor &colour)
-{
-    TColor best = DefaultPalette[0];
-    int bestDistance = std::numeric_limits<int>::max();
-    for (const TColor entry : DefaultPalette) {
-        const QColor e = RgbOf(entry);
-        const int dr = e.red() - colour.red(), dg = e.green() - colour.green(),
-                  db = e.blue() - colour.blue();
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = entry;
-        }
-    }
-    return best;
-}
-
-bool IsStatic(TColor rgb)
-{
-    for (const TColor entry : DefaultPalette) {
-        if (entry == rgb)
-            return true;
-    }
-    return false;
-}
-
-int HighByteOf(TColor value)
-{
-    return static_cast<int>(static_cast<std::uint32_t>(value) >> 24);
-}
-
-} // namespace
-
-namespace {
 
 struct SysColorRole
 {
@@ -115,40 +74,28 @@ TColor GetSysColor(int index)
 
 QColor DisplayColor(TColor value, bool paletteDisplay)
 {
-    if (value < 0)
-        return RgbOf(GetSysColor(value & 0xFF));
-    switch (HighByteOf(value)) {
-    case 1: {
-        const auto index = static_cast<std::uint32_t>(value) & 0xFFFF;
-        return RgbOf(index < DefaultPalette.size() ? DefaultPalette[index] : DefaultPalette[0]);
+    const TDisplayReading reading = ReadDisplayColor(value, paletteDisplay);
+    switch (reading.Kind) {
+    case TDisplayReading::TKind::SystemColor:
+        return RgbOf(GetSysColor(reading.Value));
+    case TDisplayReading::TKind::Dithered:
+        return RgbOf(NearestStaticColor(reading.Value));
+    case TDisplayReading::TKind::Solid:
+        break;
     }
-    case 0:
-    case 2:
-        return paletteDisplay ? RgbOf(NearestStatic(RgbOf(value))) : RgbOf(value);
-    default:
-        return RgbOf(value);
-    }
+    return RgbOf(reading.Value);
 }
 
 QBrush FillBrush(TColor value, bool paletteDisplay)
 {
-    if (!paletteDisplay || value < 0 || HighByteOf(value) != 0 || IsStatic(value & 0xFFFFFF))
+    const TDisplayReading reading = ReadDisplayColor(value, paletteDisplay);
+    if (reading.Kind != TDisplayReading::TKind::Dithered)
         return QBrush(DisplayColor(value, paletteDisplay));
-
-    // Ordered 4x4 dither: each pixel takes the static colour nearest to the wanted colour
-    // shifted by its threshold, so the pattern averages out close to the wanted colour.
-    static constexpr int Bayer[4][4] = {
-        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    const QColor wanted = RgbOf(value);
+    const TDitherPattern cells = DitherPattern(reading.Value);
     QImage pattern(4, 4, QImage::Format_RGB32);
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            const int shift = (Bayer[y][x] - 8) * 8; // -64 .. +56
-            const QColor shifted(std::clamp(wanted.red() + shift, 0, 255),
-                                 std::clamp(wanted.green() + shift, 0, 255),
-                                 std::clamp(wanted.blue() + shift, 0, 255));
-            pattern.setPixelColor(x, y, RgbOf(NearestStatic(shifted)));
-        }
+        for (int x = 0; x < 4; ++x)
+            pattern.setPixelColor(x, y, RgbOf(cells[std::size_t(y)][std::size_t(x)]));
     }
     return QBrush(pattern);
 }

@@ -45,10 +45,10 @@ void ShowErrorBox(const QString &title, const std::string &message, QWidget *fal
         parent->activateWindow();
 }
 
-void Report(const Exception &error, QObject *sender)
+void Report(const Exception &error)
 {
     if (const TErrorReport &report = InstalledReport())
-        report(error, sender);
+        report(error);
     else
         ReportError(ExecutableTitle(), error, nullptr);
 }
@@ -64,11 +64,11 @@ void CallHandler(const TNotifyEvent &handler, QObject *sender)
     try {
         handler(sender);
     } catch (const Exception &error) {
-        Report(error, sender);
+        Report(error);
     } catch (const std::exception &error) {
         // Not one of ours (out of memory, say): reported the same way, never let through
         // Qt's event dispatch.
-        Report(Exception(error.what()), sender);
+        Report(Exception(error.what()));
     }
 }
 

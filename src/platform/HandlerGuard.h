@@ -26,7 +26,7 @@ void CallHandler(const TNotifyEvent &handler, QObject *sender);
 
 // How an error the guard catches is reported. Empty restores the guard's own report,
 // which captions the box with the executable's name.
-using TErrorReport = std::function<void(const Exception &error, QObject *sender)>;
+using TErrorReport = std::function<void(const Exception &error)>;
 void SetErrorReport(TErrorReport report);
 
 // Ends any mouse action, then shows the error box captioned `title` (nothing for EAbort).

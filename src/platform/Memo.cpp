@@ -3,7 +3,6 @@
 
 #include "Memo.h"
 
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>

@@ -5,7 +5,8 @@
 
 // A shape: a rectangle over its whole area with a one-pixel solid black outline (as many
 // device pixels as one pixel is at the display's scale, the same on all four sides), filled
-// solid with its brush colour as the display reads it (DisplayColors.h).
+// with its brush colour as the display reads it (DisplayColors.h): solid, or on a palette
+// display dithered from the static colours where the colour is not one of them.
 
 #include "TColor.h"
 

@@ -12,7 +12,7 @@
 // other than Enter, whatever modifier is held; anything else beeps. Only the buttons, the
 // Up and Down keys and the wheel step the value, by one and clamped; Page Up and Page
 // Down do nothing, and the context menu is the editor's own, without steps. A wheel notch
-// takes the focus first, as a click does (the wheel's rule is in TrackBar.h).
+// takes the focus first, as a click does, then steps as Up and Down do.
 
 #include "Events.h"
 

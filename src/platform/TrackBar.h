@@ -10,11 +10,9 @@
 // Setting Position from code clamps it and fires nothing, so that a window can move its
 // sliders to show a value without running their handlers.
 //
-// The wheel, for every control that steps (sliders, lists, number boxes) alike: a notch
-// over a control first gives it the focus, as a click does, so that the control leaving
-// the focus applies its leaving rule (a number box clamps its text) before this one acts;
-// then the control steps as its keys do. On a slider a notch is one step of at most a page
-// and ends at once: one run for the step, one for its end.
+// A wheel notch first gives the slider the focus, as a click does, so that the control
+// leaving the focus applies its leaving rule (a number box clamps its text) first; then it
+// is one step of at most a page and ends at once: one run for the step, one for its end.
 
 #include "Events.h"
 

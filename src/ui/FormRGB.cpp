@@ -6,6 +6,7 @@
 #include "CheckedMath.h"
 #include "Color.h"
 #include "ColorNames.h"
+#include "FindControl.h"
 #include "Fonts.h"
 #include "FormRGBLayout.h"
 #include "NonDithered.h"
@@ -180,7 +181,7 @@ void TFormRGB::Load(int textHeight)
 void TFormRGB::BindFields()
 {
     const auto bind = [this](auto *&field, const char *name) {
-        field = findChild<std::remove_reference_t<decltype(*field)> *>(QString::fromLatin1(name));
+        field = FindControl<std::remove_reference_t<decltype(*field)>>(*this, name);
     };
     bind(GroupBoxRed, "GroupBoxRed");
     bind(TrackBarRed, "TrackBarRed");

@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Huevane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The colour model: composition, channel extraction, names and the non-dithered table.
+// The colour model: composition, channel extraction, names, the non-dithered table and
+// how the display reads a value.
 
 #include "Color.h"
 #include "ColorNames.h"
+#include "DisplayReading.h"
 #include "Exceptions.h"
 #include "NonDithered.h"
 
+#include "../support/ColourNames.h"
 #include "../support/ListItems.h"
 
 #include <gtest/gtest.h>
@@ -146,37 +149,16 @@ TEST(ColorToText, CaseTable)
     }
 }
 
-TEST(ColorToText, IdentTableIsOrderedAndDistinct)
+TEST(ColorToText, EveryIdentifierInLookUpOrder)
 {
-    std::set<TColor> seen;
-    for (std::size_t row = 0; row < ColorIdentTable.size(); ++row) {
-        const TIdentMapEntry &e = ColorIdentTable[row];
-        EXPECT_TRUE(seen.insert(e.Value).second) << "row " << row;
-        EXPECT_EQ(ColorToText(e.Value), e.Name) << "row " << row;
-        if (row >= 16 && row <= 40) {
-            EXPECT_EQ(static_cast<std::uint32_t>(e.Value), 0x80000000u + (row - 16))
-                << "row " << row;
-        }
+    ASSERT_EQ(ColorIdentTable.size(), ExpectedColourNames.size());
+    for (std::size_t row = 0; row < ExpectedColourNames.size(); ++row) {
+        const TExpectedColourName &expected = ExpectedColourNames[row];
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(static_cast<std::uint32_t>(ColorIdentTable[row].Value), expected.value);
+        EXPECT_EQ(ColorIdentTable[row].Name, expected.name);
+        EXPECT_EQ(ColorToText(static_cast<TColor>(expected.value)), expected.name);
     }
-    EXPECT_EQ(ColorIdentTable[0].Name, "clBlack");
-    EXPECT_EQ(ColorIdentTable[15].Name, "clWhite");
-    EXPECT_EQ(ColorIdentTable[41].Name, "clNone");
-}
-
-TEST(NonDithered, RowsThatMatter)
-{
-    ASSERT_EQ(NonDitheredColors.size(), 20u);
-    EXPECT_EQ(NonDitheredColors[2], 0x00008000);  // Dark Green
-    EXPECT_EQ(NonDitheredColors[14], 0x0000FF00); // Green
-    EXPECT_EQ(RedOf(NonDitheredColors[11]), 160); // Medium Gray
-    EXPECT_EQ(GreenOf(NonDitheredColors[11]), 160);
-    EXPECT_EQ(BlueOf(NonDitheredColors[11]), 164);
-    EXPECT_EQ(NonDitheredColors[9], static_cast<TColor>(0x00F0CAA6)); // Sky Blue
-    EXPECT_EQ(RedOf(NonDitheredColors[9]), 166);
-    EXPECT_EQ(GreenOf(NonDitheredColors[9]), 202);
-    EXPECT_EQ(BlueOf(NonDitheredColors[9]), 240);
-    EXPECT_EQ(NonDitheredColors[10], static_cast<TColor>(0x00F0FBFF)); // Cream
-    EXPECT_EQ(NonDitheredColors[8], static_cast<TColor>(0x00C0DCC0));  // Money Green
 }
 
 TEST(NonDithered, EveryRowHasTopByteZeroAndIsDistinct)
@@ -198,4 +180,92 @@ TEST(NonDithered, ItemTextsAndColoursInOrder)
                   ExpectedListItems[row].colour)
             << "row " << row;
     }
+    // The channels read back from the values: Medium Gray is bluer than grey, Sky Blue
+    // keeps its red in the lowest byte.
+    EXPECT_EQ(RedOf(NonDitheredColors[11]), 160);
+    EXPECT_EQ(GreenOf(NonDitheredColors[11]), 160);
+    EXPECT_EQ(BlueOf(NonDitheredColors[11]), 164);
+    EXPECT_EQ(RedOf(NonDitheredColors[9]), 166);
+    EXPECT_EQ(GreenOf(NonDitheredColors[9]), 202);
+    EXPECT_EQ(BlueOf(NonDitheredColors[9]), 240);
+}
+
+struct DisplayReadingCase
+{
+    const char *what;
+    std::uint32_t value;
+    bool paletteDisplay;
+    TDisplayReading::TKind kind;
+    std::uint32_t expected;
+};
+
+constexpr auto Solid = TDisplayReading::TKind::Solid;
+constexpr auto System = TDisplayReading::TKind::SystemColor;
+constexpr auto Dithered = TDisplayReading::TKind::Dithered;
+
+const DisplayReadingCase DisplayReadingCases[] = {
+    {"explicit RGB", 0x00123456, false, Solid, 0x00123456},
+    {"explicit RGB on a palette display is dithered", 0x00123456, true, Dithered, 0x00123456},
+    {"a static colour on a palette display stays solid", 0x00C0DCC0, true, Solid, 0x00C0DCC0},
+    {"palette index 0 is black", 0x01000000, false, Solid, 0x00000000},
+    {"palette index 9 is sky blue", 0x01000009, false, Solid, 0x00F0CAA6},
+    {"palette index 13 is red", 0x0100000D, true, Solid, 0x000000FF},
+    {"palette index 19 is white", 0x01000013, false, Solid, 0x00FFFFFF},
+    {"the blue byte takes no part in the index", 0x01FF000D, false, Solid, 0x000000FF},
+    {"an index past the palette is black", 0x01000014, false, Solid, 0x00000000},
+    {"index 65535 is black", 0x01FFFFFF, true, Solid, 0x00000000},
+    {"palette-relative RGB", 0x02123456, false, Solid, 0x00123456},
+    {"palette-relative RGB on a palette display", 0x02F0C8A0, true, Solid, 0x00F0CAA6},
+    {"palette-relative nearly green", 0x0200FF01, true, Solid, 0x0000FF00},
+    {"high byte 3", 0x03123456, true, Solid, 0x00123456},
+    {"high byte 127", 0x7F00FF00, false, Solid, 0x0000FF00},
+    {"system colour button face", 0x8000000F, false, System, 15},
+    {"a system colour reads the low byte only", 0xFFFFFF0F, true, System, 15},
+    {"a system colour past the elements", 0x80000063, false, System, 0x63},
+};
+
+TEST(DisplayReading, HighByteRules)
+{
+    for (const DisplayReadingCase &c : DisplayReadingCases) {
+        SCOPED_TRACE(c.what);
+        const TDisplayReading reading =
+            ReadDisplayColor(static_cast<TColor>(c.value), c.paletteDisplay);
+        EXPECT_EQ(reading.Kind, c.kind);
+        EXPECT_EQ(static_cast<std::uint32_t>(reading.Value), c.expected);
+    }
+}
+
+TEST(DisplayReading, NearestStaticColour)
+{
+    const struct
+    {
+        std::uint32_t rgb, nearest;
+    } cases[] = {
+        {0x00000000, 0x00000000}, // itself
+        {0x00F0FBFF, 0x00F0FBFF}, // cream, itself
+        {0x00F0C8A0, 0x00F0CAA6}, // sky blue
+        {0x00010203, 0x00000000}, // black
+        {0x00A0A0A0, 0x00A4A0A0}, // medium gray
+        {0x00FE00FF, 0x00FF00FF}, // magenta
+        {0x00404040, 0x00000000}, // as near to black as to dark gray: the first wins
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rgb);
+        EXPECT_EQ(static_cast<std::uint32_t>(NearestStaticColor(static_cast<TColor>(c.rgb))),
+                  c.nearest);
+    }
+    EXPECT_TRUE(IsStaticColor(0x00C0DCC0));
+    EXPECT_FALSE(IsStaticColor(0x00C0DCC1));
+}
+
+TEST(DisplayReading, DitherThresholds)
+{
+    // Black, dark gray, medium gray: the thresholds spread 0x606060 from -64 to +56.
+    const TColor k = 0x00000000, g = 0x00808080, m = 0x00A4A0A0;
+    const TDitherPattern grey = {{{k, g, k, g}, {g, k, g, g}, {k, g, k, g}, {m, g, g, g}}};
+    EXPECT_EQ(DitherPattern(0x00606060), grey);
+    // Sky blue, medium gray and white for a light orange-grey.
+    const TColor s = 0x00F0CAA6, w = 0x00FFFFFF;
+    const TDitherPattern light = {{{m, s, m, s}, {w, s, w, s}, {s, w, m, s}, {w, s, w, s}}};
+    EXPECT_EQ(DitherPattern(0x00FEDCBA), light);
 }

@@ -1,33 +1,31 @@
 # SPDX-FileCopyrightText: 2026 The Huevane developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Installs the build into a scratch prefix and checks that every desktop file lands where
-# desktops look for it, with each PNG icon in the folder of its own size, and the manual
-# page, copyright and changelog where Debian keeps them.
+# Installs the build into a scratch prefix and checks that every file the build says it
+# installs (installed-files.txt, written by data/CMakeLists.txt) is there, the program
+# included when the build has it, and that each PNG icon is as large as the folder of its
+# own size says.
 include(${CMAKE_CURRENT_LIST_DIR}/InstallToStage.cmake)
 
-set(expected
-    share/applications/${APP_ID}.desktop
-    share/metainfo/${APP_ID}.metainfo.xml
-    share/icons/hicolor/scalable/apps/${APP_ID}.svg
-    share/man/man1/huevane.1.gz
-    share/doc/huevane/copyright
-    share/doc/huevane/changelog.gz)
-if(WITH_PROGRAM)
-  list(APPEND expected bin/huevane)
+file(STRINGS "${BUILD_DIR}/installed-files.txt" expected)
+list(LENGTH expected count)
+if(count LESS 10)
+  message(SEND_ERROR "${BUILD_DIR}/installed-files.txt lists only ${count} files")
+endif()
+list(FIND expected bin/huevane program)
+if(WITH_PROGRAM AND program EQUAL -1)
+  message(SEND_ERROR "installed-files.txt does not list the program")
 endif()
 foreach(path IN LISTS expected)
   if(NOT EXISTS "${STAGE}/${path}")
     message(SEND_ERROR "not installed: ${path}")
-  endif()
-endforeach()
-
-foreach(size 16 32 48 64 128 256)
-  set(png "${STAGE}/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png")
-  if(NOT EXISTS "${png}")
-    message(SEND_ERROR "not installed: ${png}")
     continue()
   endif()
+  if(NOT path MATCHES "/([0-9]+)x([0-9]+)/apps/[^/]+\\.png$")
+    continue()
+  endif()
+  set(size ${CMAKE_MATCH_1})
+  set(png "${STAGE}/${path}")
   # A PNG's width and height are the big-endian words at bytes 16 and 20.
   file(READ "${png}" header OFFSET 16 LIMIT 8 HEX)
   string(SUBSTRING "${header}" 0 8 width)

@@ -26,7 +26,7 @@ closes the window again and again on one weston: the program must end every time
 The private X servers, weston, gnome-shell and the clean environment come from
 displays.py, which the window benchmarks (bench/window_bench.py) share.
 
-Exit codes: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
+Exit codes: 0 passed, 1 failed.
 """
 
 import argparse
@@ -46,7 +46,6 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from displays import (DEADLINE, HAVE_XLIB, Failure, GnomeShell, Weston, X, XServer,
                       clean_env, describe_exit, wait_for)
 
-SKIP = 77
 SCREEN_W, SCREEN_H = 1024, 768
 CLIENT_W, CLIENT_H = 436, 498
 # Without a window manager the window has no frame, so centring it places the client
@@ -69,10 +68,6 @@ RED, LIME, BLUE, CYAN = (255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255)
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox", "weston",
                   "weston-debug", "weston-screenshooter", "wl-paste", "gnome-shell",
                   "dbus-daemon", "dbus-run-session"]
-
-
-class Skipped(Exception):
-    pass
 
 
 class Program:
@@ -900,10 +895,6 @@ def main():
     started = time.monotonic()
     try:
         CASES[args.case](os.path.abspath(args.binary), args.out, workdir)
-    except Skipped as skipped:
-        print(f"SKIP {args.case}: {skipped}")
-        shutil.rmtree(workdir, ignore_errors=True)
-        return SKIP
     except Failure as failure:
         print(f"FAIL {args.case}: {failure}\n(logs in {workdir})")
         return 1

@@ -27,6 +27,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -70,7 +71,6 @@ struct Window
     }
 };
 
-// Counts paint events of one widget.
 // Counts the events of one type a widget receives: paint events, or the timer events a
 // spin box's auto-repeat comes as.
 class EventCounter : public QObject
@@ -168,6 +168,7 @@ private Q_SLOTS:
     void otherErrorsAreReportedToo();
     void creationErrorIsShownOnceAndConstructionGoesOn();
     void failedConstructionClearsTheGlobal();
+    void everyCreatedFormIsOwned();
 
     void trackBarFiresOncePerStepAndOnceAtTheEnd_data();
     void trackBarFiresOncePerStepAndOnceAtTheEnd();
@@ -346,6 +347,25 @@ void tst_Platform::failedConstructionClearsTheGlobal()
     QVERIFY(!application.MainForm());
     QCOMPARE(application.Run(), 0);     // no main window: nothing to run
     QVERIFY(watcher.boxes().isEmpty()); // the caller reports it, not the guard
+}
+
+void tst_Platform::everyCreatedFormIsOwned()
+{
+    QPointer<TForm> main;
+    QPointer<TForm> second;
+    {
+        TApplication application;
+        TForm *first = nullptr;
+        TForm *other = nullptr;
+        application.CreateForm(first);
+        application.CreateForm(other);
+        QCOMPARE(application.MainForm(), first);
+        main = first;
+        second = other;
+        QVERIFY(second);
+    }
+    QVERIFY(!main);
+    QVERIFY(!second); // the second window goes with the application, not leaked
 }
 
 void tst_Platform::trackBarFiresOncePerStepAndOnceAtTheEnd_data()
@@ -1060,21 +1080,18 @@ void tst_Platform::swatchOnPaletteDisplay()
     // Palette-relative RGB takes the nearest static colour, solid.
     QCOMPARE(DisplayColor(0x02F0C8A0, true), QColor(166, 202, 240));
     QCOMPARE(FillBrush(0x02F0C8A0, true).style(), Qt::SolidPattern);
-    // A static colour stays solid; any other explicit RGB is dithered from static colours.
+    // A static colour stays solid; any other explicit RGB is dithered from static colours,
+    // the 4x4 pattern repeating across the fill.
     QCOMPARE(FillBrush(0x00C0DCC0, true).style(), Qt::SolidPattern);
     const QBrush dithered = FillBrush(0x00606060, true);
     QCOMPARE(dithered.style(), Qt::TexturePattern);
+    const QRgb k = qRgb(0, 0, 0), g = qRgb(128, 128, 128), m = qRgb(160, 160, 164);
+    const QRgb expected[4][4] = {{k, g, k, g}, {g, k, g, g}, {k, g, k, g}, {m, g, g, g}};
     const QImage pattern = dithered.textureImage();
-    QSet<QRgb> used;
-    for (int y = 0; y < pattern.height(); ++y)
-        for (int x = 0; x < pattern.width(); ++x)
-            used.insert(pattern.pixel(x, y) & 0xFFFFFF);
-    QVERIFY(used.size() >= 2);
-    for (const QRgb rgb : used) {
-        const TColor asValue = qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
-        QVERIFY2(std::find(DefaultPalette.begin(), DefaultPalette.end(), asValue) !=
-                     DefaultPalette.end(),
-                 qPrintable(QString::number(rgb, 16)));
+    QCOMPARE(pattern.size(), QSize(4, 4));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            QCOMPARE(pattern.pixel(x, y), expected[y][x]);
     }
     // Without a palette, the same value is painted exactly.
     QCOMPARE(FillBrush(0x00606060, false).color(), QColor(0x60, 0x60, 0x60));
@@ -1205,7 +1222,7 @@ void tst_Platform::trackBarTicksAtEveryScale()
     trackBar->setMaximum(255);
     trackBar->setTickInterval(64);
     const QImage image = RenderAt(window, ratio);
-    const QRgb tick = trackBar->palette().color(QPalette::Window).darker(140).rgb() & 0xFFFFFF;
+    const QRgb tick = 0xABABAB; // a mid grey, well darker than the window's 0xEFEFEF
 
     // The row with the most ticks crossing it, below the groove.
     std::vector<Run> best;

@@ -5,30 +5,53 @@
 
 // Where the parts of a slider and a spin box are, so tests can click them as a user does.
 
-#include "SpinEdit.h"
-#include "TrackBar.h"
-
+#include <QAbstractSpinBox>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 
-inline QRect ThumbRect(TTrackBar *t)
+inline QStyleOptionSlider SliderOption(QSlider *s)
 {
     QStyleOptionSlider option;
-    option.initFrom(t);
-    option.orientation = t->orientation();
-    option.minimum = t->minimum();
-    option.maximum = t->maximum();
-    option.sliderPosition = t->sliderPosition();
-    option.sliderValue = t->value();
-    option.tickPosition = t->tickPosition();
-    option.tickInterval = t->tickInterval();
-    option.pageStep = t->pageStep();
-    option.singleStep = t->singleStep();
-    return t->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, t);
+    option.initFrom(s);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = s->orientation();
+    option.minimum = s->minimum();
+    option.maximum = s->maximum();
+    option.sliderPosition = s->sliderPosition();
+    option.sliderValue = s->value();
+    option.singleStep = s->singleStep();
+    option.pageStep = s->pageStep();
+    option.tickPosition = s->tickPosition();
+    option.tickInterval = s->tickInterval();
+    option.upsideDown = s->invertedAppearance();
+    option.direction = Qt::LeftToRight;
+    return option;
 }
 
-inline QRect SpinButtonRect(TSpinEdit *spin, QStyle::SubControl button)
+inline QRect SliderPart(QSlider *s, QStyle::SubControl part)
+{
+    const QStyleOptionSlider option = SliderOption(s);
+    return s->style()->subControlRect(QStyle::CC_Slider, &option, part, s);
+}
+
+inline QRect ThumbRect(QSlider *s)
+{
+    return SliderPart(s, QStyle::SC_SliderHandle);
+}
+
+// The position a slider takes when its thumb's left edge is dragged to x.
+inline int SliderValueAt(QSlider *s, int x)
+{
+    const QRect groove = SliderPart(s, QStyle::SC_SliderGroove);
+    const QRect thumb = SliderPart(s, QStyle::SC_SliderHandle);
+    const int span = groove.right() - thumb.width() + 1 - groove.x();
+    return QStyle::sliderValueFromPosition(s->minimum(), s->maximum(), x - groove.x(), span);
+}
+
+inline QRect SpinButtonRect(QAbstractSpinBox *spin, QStyle::SubControl button)
 {
     QStyleOptionSpinBox option;
     option.initFrom(spin);

@@ -4,13 +4,14 @@
 // The main window, driven through its real controls as a user drives it.
 
 #include "Application.h"
-#include "DisplayColors.h"
+#include "FindControl.h"
 #include "Fonts.h"
 #include "FormRGB.h"
 
 #include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
 #include "../support/ExampleDisplays.h"
+#include "../support/ListItems.h"
 #include "../support/Wheel.h"
 #include "ScriptedDevices.h"
 
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void windowIsFixedSizeAndCentred();
     void tabCycleBothWays();
     void startsAsStoredWithoutAnyChangeEvent();
+    void aMissingControlStopsTheWindow();
 
     void reportOfATrueColourDisplay();
     void reportOfAPaletteDisplay();
@@ -179,6 +181,26 @@ private Q_SLOTS:
     void openedListShowsEightRows();
 };
 
+void tst_FormRGB::aMissingControlStopsTheWindow()
+{
+    QWidget form;
+    auto *label = new TLabel(&form);
+    label->setObjectName(QStringLiteral("Label1"));
+    QCOMPARE(FindControl<TLabel>(form, "Label1"), label);
+    const auto messageOf = [&](auto find) -> QString {
+        try {
+            find();
+        } catch (const Exception &error) {
+            return QString::fromStdString(error.Message());
+        }
+        return {};
+    };
+    QCOMPARE(messageOf([&] { FindControl<TLabel>(form, "Label2"); }),
+             QStringLiteral("The window has no TLabel named Label2"));
+    QCOMPARE(messageOf([&] { FindControl<TTrackBar>(form, "Label1"); }),
+             QStringLiteral("The window has no TTrackBar named Label1"));
+}
+
 void tst_FormRGB::layoutAt96Dpi()
 {
     QCOMPARE(TextHeightOf(LayoutFont(11)), 13); // nothing to scale on this machine
@@ -208,16 +230,17 @@ void tst_FormRGB::layoutAt96Dpi()
         {"SpinEditHighByte", "", {360, 4, 41, 22}},
         {"MemoInfo", "", {11, 431, 417, 58}},
     };
-    // Auto-sized labels keep their left and top edges and fit their text.
+    // Auto-sized labels keep their left and top edges and fit their text: the width of
+    // their caption in their face, one line of it high (the colour name is larger).
     const struct
     {
         const char *name, *parent;
-        QPoint place;
+        QRect place;
     } autoSized[] = {
-        {"Label1", "", {3, 7}},
-        {"Label2", "", {11, 416}},
-        {"Label3", "", {307, 7}},
-        {"LabelColorName", "GroupBoxRGB", {45, 44}},
+        {"Label1", "", {3, 7, 100, 13}},
+        {"Label2", "", {11, 416, 95, 13}},
+        {"Label3", "", {307, 7, 48, 13}},
+        {"LabelColorName", "GroupBoxRGB", {45, 44, 42, 19}},
     };
     QStringList expectedNames;
     for (const auto &c : fixedSize) {
@@ -232,10 +255,7 @@ void tst_FormRGB::layoutAt96Dpi()
         const auto *label = w.form->findChild<TLabel *>(QString::fromLatin1(c.name));
         QVERIFY2(label, c.name);
         QCOMPARE(label->parentWidget()->objectName(), QString::fromLatin1(c.parent));
-        const QFontMetrics metrics(label->font());
-        QCOMPARE(
-            label->geometry(),
-            QRect(c.place, QSize(metrics.horizontalAdvance(label->Caption()), metrics.height())));
+        QCOMPARE(label->geometry(), c.place);
     }
     // No control besides these.
     QStringList names;
@@ -456,16 +476,11 @@ void tst_FormRGB::reportKeepsTheLinesBeforeAFailingWindowDevice()
 
 void tst_FormRGB::reportOfTheRealDisplay()
 {
-    Window w; // answered by the screen this test runs on
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
-    const QString count = QString::number(1 << std::min(screen->depth(), 24));
+    Window w; // answered by the offscreen platform's screen: 800 x 800, 32 bits a pixel
     QCOMPARE(w.form->MemoInfo->Lines()->Count(), 20);
-    QCOMPARE((*w.form->MemoInfo->Lines())[0],
-             QStringLiteral("True Color Device; Color Depth = %1 Colors; Pixels:  %2 x %3")
-                 .arg(count)
-                 .arg(pixels.width())
-                 .arg(pixels.height()));
+    QCOMPARE(
+        (*w.form->MemoInfo->Lines())[0],
+        QStringLiteral("True Color Device; Color Depth = 16777216 Colors; Pixels:  800 x 800"));
     QVERIFY(w.watcher.boxes().isEmpty());
 }
 
@@ -756,35 +771,12 @@ void tst_FormRGB::pickingEveryRow_data()
     QTest::addColumn<int>("red");
     QTest::addColumn<int>("green");
     QTest::addColumn<int>("blue");
-    const struct
-    {
-        const char *item, *name;
-        int r, g, b;
-    } rows[] = {
-        {"Black", "clBlack", 0, 0, 0},
-        {"Maroon", "clMaroon", 128, 0, 0},
-        {"Dark Green", "clGreen", 0, 128, 0},
-        {"Dark Yellow", "clOlive", 128, 128, 0},
-        {"Navy", "clNavy", 0, 0, 128},
-        {"Dark Magenta", "clPurple", 128, 0, 128},
-        {"Dark Cyan", "clTeal", 0, 128, 128},
-        {"Light Gray", "clSilver", 192, 192, 192},
-        {"Money Green", "$00C0DCC0", 192, 220, 192},
-        {"Sky Blue", "$00F0CAA6", 166, 202, 240},
-        {"Cream", "$00F0FBFF", 255, 251, 240},
-        {"Medium Gray", "$00A4A0A0", 160, 160, 164},
-        {"Dark Gray", "clGray", 128, 128, 128},
-        {"Red", "clRed", 255, 0, 0},
-        {"Green", "clLime", 0, 255, 0},
-        {"Yellow", "clYellow", 255, 255, 0},
-        {"Blue", "clBlue", 0, 0, 255},
-        {"Magenta", "clFuchsia", 255, 0, 255},
-        {"Cyan", "clAqua", 0, 255, 255},
-        {"White", "clWhite", 255, 255, 255},
-    };
     int row = 0;
-    for (const auto &r : rows)
-        QTest::newRow(r.item) << row++ << r.name << r.r << r.g << r.b;
+    for (const TExpectedListItem &item : ExpectedListItems) {
+        QTest::newRow(item.text) << row++ << QString::fromLatin1(item.name)
+                                 << int(item.colour & 0xFF) << int(item.colour >> 8 & 0xFF)
+                                 << int(item.colour >> 16 & 0xFF);
+    }
 }
 
 void tst_FormRGB::pickingEveryRow()
@@ -812,8 +804,6 @@ void tst_FormRGB::pickingEveryRow()
     QCOMPARE(f->LabelGreenValue->Caption(), QString::number(green));
     QCOMPARE(f->LabelBlueValue->Caption(), QString::number(blue));
     QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("0"));
-    // The display's own palette holds the same colours in the same order.
-    QCOMPARE(static_cast<quint32>(DefaultPalette[static_cast<std::size_t>(row)]), colour);
 }
 
 void tst_FormRGB::pickingWithAHighByte()

@@ -10,8 +10,9 @@
 
 #include "Application.h"
 #include "FormRGB.h"
-#include "SpinEditText.h"
 
+#include "../support/ColourNames.h"
+#include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
 #include "../support/ListItems.h"
 #include "../support/Wheel.h"
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
@@ -30,6 +32,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -201,33 +204,37 @@ QString ItemText(int row)
     return QString::fromLatin1(ExpectedListItems[static_cast<std::size_t>(row)].text);
 }
 
-// The colour name the window shows for a colour it composed or picked. Only these
-// identifiers can come up: such a colour never has the top bit that system colours have.
+// The colour name the window shows for a colour it composed or picked.
 QString ColourName(quint32 colour)
 {
-    static constexpr std::array<std::pair<quint32, const char *>, 17> Identifiers = {{
-        {0x00000000, "clBlack"},
-        {0x00000080, "clMaroon"},
-        {0x00008000, "clGreen"},
-        {0x00008080, "clOlive"},
-        {0x00800000, "clNavy"},
-        {0x00800080, "clPurple"},
-        {0x00808000, "clTeal"},
-        {0x00808080, "clGray"},
-        {0x00C0C0C0, "clSilver"},
-        {0x000000FF, "clRed"},
-        {0x0000FF00, "clLime"},
-        {0x0000FFFF, "clYellow"},
-        {0x00FF0000, "clBlue"},
-        {0x00FF00FF, "clFuchsia"},
-        {0x00FFFF00, "clAqua"},
-        {0x00FFFFFF, "clWhite"},
-        {0x1FFFFFFF, "clNone"},
-    }};
-    for (const auto &[value, identifier] : Identifiers)
-        if (value == colour)
-            return QString::fromLatin1(identifier);
+    for (const TExpectedColourName &named : ExpectedColourNames)
+        if (named.value == colour)
+            return QString::fromLatin1(named.name);
     return u'$' + QStringLiteral("%1").arg(colour, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+// The high-byte box's text as a number, written here from the box's rules: leading spaces
+// skipped, then a sign and decimal digits within 32 bits, or "$", "x", "X", "0x" or "0X"
+// and hexadecimal digits within 32 bits (from 80000000 negative). Anything else reads as
+// the box's minimum, 0.
+std::int32_t HighByteOf(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("^ *(?:\\$|x|X|0x|0X)([0-9A-Fa-f]+)\\z"));
+    static const QRegularExpression decimal(QStringLiteral("^ *([+-]?[0-9]+)\\z"));
+    bool ok = false;
+    if (const QRegularExpressionMatch m = hex.match(text); m.hasMatch()) {
+        const qulonglong value = m.captured(1).toULongLong(&ok, 16);
+        return ok && value <= 0xFFFFFFFFu ? static_cast<std::int32_t>(static_cast<quint32>(value))
+                                          : 0;
+    }
+    if (const QRegularExpressionMatch m = decimal.match(text); m.hasMatch()) {
+        const qlonglong value = m.captured(1).toLongLong(&ok, 10);
+        return ok && value >= std::numeric_limits<std::int32_t>::min() &&
+                       value <= std::numeric_limits<std::int32_t>::max()
+                   ? static_cast<std::int32_t>(value)
+                   : 0;
+    }
+    return 0;
 }
 
 // What the window should show, and the rules by which it changes.
@@ -246,7 +253,7 @@ struct Model
     int beeps = 0;
 
     // The high byte: the box's text read afresh, never clamped.
-    std::int32_t highByteValue() const { return SpinEditTextValue(highByte.text.toStdString(), 0); }
+    std::int32_t highByteValue() const { return HighByteOf(highByte.text); }
     static std::int32_t clampedHighByte(std::int64_t v)
     {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, 2));
@@ -380,54 +387,6 @@ struct Model
         moveFocus(TabCycle[static_cast<std::size_t>(next)], FocusReason::Tab);
     }
 };
-
-// ---------------------------------------------------------------------------------------
-// Where things are on the real controls.
-
-QStyleOptionSlider SliderOption(QSlider *s)
-{
-    QStyleOptionSlider option;
-    option.initFrom(s);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = s->orientation();
-    option.minimum = s->minimum();
-    option.maximum = s->maximum();
-    option.sliderPosition = s->sliderPosition();
-    option.sliderValue = s->value();
-    option.singleStep = s->singleStep();
-    option.pageStep = s->pageStep();
-    option.tickPosition = s->tickPosition();
-    option.tickInterval = s->tickInterval();
-    option.upsideDown = s->invertedAppearance();
-    option.direction = Qt::LeftToRight;
-    return option;
-}
-
-QRect SliderPart(QSlider *s, QStyle::SubControl part)
-{
-    const QStyleOptionSlider option = SliderOption(s);
-    return s->style()->subControlRect(QStyle::CC_Slider, &option, part, s);
-}
-
-// The position a slider takes when its thumb's left edge is dragged to x.
-int SliderValueAt(QSlider *s, int x)
-{
-    const QRect groove = SliderPart(s, QStyle::SC_SliderGroove);
-    const QRect thumb = SliderPart(s, QStyle::SC_SliderHandle);
-    const int span = groove.right() - thumb.width() + 1 - groove.x();
-    return QStyle::sliderValueFromPosition(s->minimum(), s->maximum(), x - groove.x(), span);
-}
-
-QPoint SpinButton(QAbstractSpinBox *spin, QStyle::SubControl button)
-{
-    QStyleOptionSpinBox option;
-    option.initFrom(spin);
-    option.frame = true;
-    option.subControls = button;
-    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
-    return spin->style()->subControlRect(QStyle::CC_SpinBox, &option, button, spin).center();
-}
 
 // Text for a log line: quoted, anything unusual escaped, long texts cut short.
 QString Printable(const QString &text, qsizetype limit = 48)
@@ -951,7 +910,8 @@ void Run::highByteButton()
     log(QStringLiteral("click the high-byte box's %1 button").arg(up ? "up" : "down"));
     mModel.moveFocus(Focus::HighByte, FocusReason::Mouse);
     mModel.stepHighByte(up ? 1 : -1);
-    clickAt(spin(), SpinButton(spin(), up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown));
+    clickAt(spin(),
+            SpinButtonRect(spin(), up ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown).center());
 }
 
 void Run::highByteArrowKey()
