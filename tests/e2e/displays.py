@@ -578,7 +578,7 @@ enable-hot-corners=false
     def client_env(self, runtime):
         return dict(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime,
                     QT_QPA_PLATFORM="wayland", XDG_SESSION_TYPE="wayland",
-                    XDG_CURRENT_DESKTOP="GNOME")
+                    XDG_CURRENT_DESKTOP="GNOME", WAYLAND_DEBUG="client")
 
     def stop(self):
         """Stops the shell with everything it started, the stand-in bus and the Xvfb."""

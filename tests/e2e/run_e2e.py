@@ -26,7 +26,8 @@ closes the window again and again on one weston: the program must end every time
 The private X servers, weston, gnome-shell and the clean environment come from
 displays.py, which the window benchmarks (bench/window_bench.py) share.
 
-Exit codes: 0 passed, 1 failed.
+Exit codes: 0 passed, 1 failed, 77 skipped (the desk cannot run on this system; CTest's
+SKIP_RETURN_CODE).
 """
 
 import argparse
@@ -35,6 +36,7 @@ import dataclasses
 import functools
 import math
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -68,6 +70,14 @@ RED, LIME, BLUE, CYAN = (255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255)
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox", "weston",
                   "weston-debug", "weston-screenshooter", "wl-paste", "gnome-shell",
                   "dbus-daemon", "dbus-run-session"]
+
+
+SKIP = 77
+
+
+class Skipped(Exception):
+    """The case cannot run on this system (for example a desktop that no longer runs
+    nested); it says why."""
 
 
 class Program:
@@ -628,7 +638,7 @@ def case_desk(binary, out, workdir, name):
         server.screenshot(os.path.join(out, f"e2e-desk-{name}.png"))
         problems = frame_problems(picture, origin, scale, (RED, LIME, BLUE, WHITE))
         if desk.gnome:
-            problems += title_bar_problems(picture, window, scale)
+            check_maximise_does_nothing(server, program, window, scale)
 
         def aim(point):
             return [origin[i] + device(point[i], scale) for i in (0, 1)]
@@ -716,10 +726,11 @@ def client_by_red_swatch(picture, outer, scale):
 
 def title_bar_buttons(picture, window, scale):
     """The buttons of the title bar the program draws on GNOME, left to right, each named by
-    its shape: the shapes drawn on the strip above the client area (as wide as it, clear of
-    the title bar's rounded corners), right of the title (the shape over the window's
-    middle), told apart by gaps wider than 4 logical pixels. The strip is plain; whatever
-    differs from it is drawn, whether the window is active (black) or not (grey)."""
+    its shape, with its centre: the shapes drawn on the strip above the client area (as
+    wide as it, clear of the title bar's rounded corners), right of the title (the shape
+    over the window's middle), told apart by gaps wider than 4 logical pixels. The strip is
+    plain; whatever differs from it is drawn, whether the window is active (black) or not
+    (grey)."""
     left, top, width, _ = window.outer
     client_left, bottom, client_width, _ = window.client
     plain = picture.at(left + width // 4, top + device(2, scale))
@@ -744,25 +755,68 @@ def title_bar_buttons(picture, window, scale):
                 key=lambda i: max(shapes[i][0] - middle, middle - shapes[i][1], 0))
     if title is None:
         return []
-    names = []
+    buttons = []
     for x0, x1, y0, y1 in shapes[title + 1:]:
+        centre = ((x0 + x1) // 2, (y0 + y1) // 2)
         if (y1 - y0) * 3 < x1 - x0:
-            names.append("minimise")       # a bar
-        elif drawn((x0 + x1) // 2, (y0 + y1) // 2):
-            names.append("close")          # a cross
+            buttons.append(("minimise", centre))   # a bar
+        elif drawn(*centre):
+            buttons.append(("close", centre))      # a cross
         else:
-            names.append("maximise")       # a hollow box
-    return names
+            buttons.append(("maximise", centre))   # a hollow box
+    return buttons
 
 
-def title_bar_problems(picture, window, scale):
-    """The window can be minimised and closed, not maximised: its title bar shows those two
-    buttons."""
+# Qt draws the title bar itself where the compositor draws none, and its title bar always
+# offers minimise, maximise and close, whatever the window's hints and size limits say.
+# On this fixed-size window the maximise button must do nothing a user can see.
+QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
+
+
+def check_maximise_does_nothing(server, program, window, scale):
+    """The title bar Qt draws shows its three buttons; pressing maximise leaves the window
+    as it was, without a single frame at another size: no buffer the program makes after
+    the press (its Wayland requests, WAYLAND_DEBUG) is larger than its window's, and the
+    window is found again at its place. The press is done once the compositor's answer to
+    the request's withdrawal has been taken and a frame committed after it."""
+    picture = server.screenshot()
     buttons = title_bar_buttons(picture, window, scale)
-    if buttons != ["minimise", "close"]:
-        return [f"the title bar shows the buttons {buttons}, expected ['minimise', 'close']"]
-    print(f"ok: the title bar shows the buttons {buttons}", flush=True)
-    return []
+    if [name for name, _ in buttons] != QT_TITLE_BAR_BUTTONS:
+        raise Failure(f"the title bar shows the buttons {[n for n, _ in buttons]}, expected "
+                      f"{QT_TITLE_BAR_BUTTONS}")
+    print(f"ok: the title bar shows the buttons {QT_TITLE_BAR_BUTTONS}", flush=True)
+
+    created = re.compile(r"create_buffer\(new id wl_buffer@\d+, -?\d+, (\d+), (\d+),")
+    before = program.stderr_text()
+    sizes = created.findall(before)
+    if not sizes:
+        raise Failure("the program's Wayland log shows no buffer (WAYLAND_DEBUG is not set?)")
+    server.click_at(*dict(buttons)["maximise"])
+
+    def settled():
+        log = program.stderr_text()[len(before):]
+        withdrawn = log.find("unset_maximized(")
+        if withdrawn < 0:
+            return None
+        acked = log.find("ack_configure(", log.find(".configure(", withdrawn))
+        committed = log.find(".commit(", acked) if acked >= 0 else -1
+        return log if committed >= 0 else None
+
+    log = wait_for("the maximise request to be made and taken back", settled)
+    # The window's buffers are the largest it makes; the pointer's images are smaller.
+    window_size = max((int(w), int(h)) for w, h in sizes)
+    larger = {(int(w), int(h)) for w, h in created.findall(log)
+              if int(w) > window_size[0] or int(h) > window_size[1]}
+    if larger:
+        raise Failure(f"after a press on maximise the program drew frames of "
+                      f"{sorted(larger)} device pixels; its window is {window_size}")
+    again = wait_for("the window after a press on maximise",
+                     lambda: server.top_windows("Huevane"))[0]
+    if (again.outer, again.client) != (window.outer, window.client):
+        raise Failure(f"after a press on maximise the window is at {again.outer}, "
+                      f"client {again.client}; it was at {window.outer}, {window.client}")
+    print("ok: a press on maximise changes nothing, and no frame of another size is drawn",
+          flush=True)
 
 
 def wait_placed(server):
@@ -895,6 +949,10 @@ def main():
     started = time.monotonic()
     try:
         CASES[args.case](os.path.abspath(args.binary), args.out, workdir)
+    except Skipped as skipped:
+        print(f"SKIP {args.case}: {skipped}")
+        shutil.rmtree(workdir, ignore_errors=True)
+        return SKIP
     except Failure as failure:
         print(f"FAIL {args.case}: {failure}\n(logs in {workdir})")
         return 1
