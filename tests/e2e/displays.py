@@ -7,10 +7,10 @@ the window benchmarks (bench/window_bench.py).
 XServer is an Xvfb of its own, optionally under a window manager (openbox, kwin) with
 settings of its own; Weston a Wayland compositor whose output is a window on an Xvfb of
 its own, WestonOutputs the same with several outputs side by side, each at a scale of its
-own. They answer the same questions (the top-level windows by title, their places,
-screenshots, the clipboard) and take the same input (xdotool), so a check runs unchanged
-on any. clean_env() is the caller's environment without anything that would send a
-program to another display.
+own; GnomeShell is GNOME's shell on Wayland, nested the same way. They answer the same
+questions (the top-level windows by title, their places, screenshots, the clipboard) and
+take the same input (xdotool), so a check runs unchanged on any. clean_env() is the
+caller's environment without anything that would send a program to another display.
 
 Sockets and runtime directories live in short private directories (private_dir), never
 beside the logs: a socket's path holds at most 107 bytes, and the checkout may lie deep.
@@ -25,6 +25,7 @@ import re
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
@@ -695,6 +696,267 @@ class WestonOutputs(Weston):
         raise Failure(f"dragged, the window stands at {window.position}, not at x {target}")
 
 
+class GnomeShell:
+    """GNOME's shell as a Wayland compositor (--nested), whose output is a window filling a
+    private Xvfb exactly the output's size in device pixels. The shell takes that server's
+    input (xdotool) with the pointer's absolute place, so the output's coordinates are the
+    server's. It needs a system bus: a private dbus-daemon stands in for it, and
+    dbus-run-session gives it a session bus of its own.
+
+    The shell tells nobody outside where its windows are (its scripting interface is shut
+    in this version), so windows are found by pixels: the background is plain, the banners
+    and the animations are off, and the program's window is the one thing on the desk
+    below the top bar. Its client area is placed by client_area(picture, outer), which the
+    caller gives: the title bar the program draws has the colour of its contents.
+
+    Everything the shell keeps (its runtime directory with the sockets, its settings, its
+    home) lives in a short private directory in /tmp: a socket's path holds 107 bytes at
+    most, and the build tree can be deep. The logs go to workdir.
+
+    It answers the questions an XServer answers, so the cases work with either."""
+
+    SOCKET = "wayland-gnome"
+    BACKGROUND = (0x34, 0x65, 0xA4)
+
+    def __init__(self, workdir, size, scale, client_area):
+        self.size, self.scale, self.client_area = size, scale, client_area
+        self.procs = []
+        self.outer = None
+        self.home = private_dir("gnome")
+        try:
+            self.runtime = os.path.join(self.home, "run")
+            os.mkdir(self.runtime, 0o700)
+            settings = os.path.join(self.home, "config", "glib-2.0", "settings")
+            os.makedirs(settings)
+            with open(os.path.join(settings, "keyfile"), "w") as f:
+                f.write(self.SETTINGS.format("#%02x%02x%02x" % self.BACKGROUND))
+            self.outer = XServer(workdir, size)
+            system_bus = os.path.join(self.runtime, "system_bus_socket")
+            self.start(workdir, "system-bus.log", ["dbus-daemon", "--session", "--nofork",
+                                                   f"--address=unix:path={system_bus}"])
+            wait_for("the stand-in system bus", lambda: os.path.exists(system_bus))
+            self.shell = self.start(
+                workdir, "gnome-shell.log",
+                ["dbus-run-session", "--", "gnome-shell", "--wayland", "--nested", "--no-x11",
+                 "--wayland-display", self.SOCKET],
+                DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={system_bus}",
+                MUTTER_DEBUG_DUMMY_MODE_SPECS="{}x{}".format(*size),
+                MUTTER_DEBUG_DUMMY_MONITOR_SCALES=str(scale), XDG_SESSION_TYPE="wayland",
+                GSETTINGS_BACKEND="keyfile")
+            wait_for("gnome-shell's Wayland socket", lambda: self.check_running() or
+                     os.path.exists(os.path.join(self.runtime, self.SOCKET)))
+            self.leave_overview()
+        except Exception:
+            self.stop()
+            raise
+
+    # A plain background, no banners (a notice for a session without a display manager
+    # would cover the top of the screen), no animations (a window is in its place and
+    # size from its first frame on), no hot corner (the pointer at the output's top left
+    # corner would open the overview).
+    SETTINGS = """[org/gnome/desktop/background]
+picture-uri=''
+picture-uri-dark=''
+picture-options='none'
+color-shading-type='solid'
+primary-color='{}'
+
+[org/gnome/desktop/notifications]
+show-banners=false
+
+[org/gnome/desktop/interface]
+enable-animations=false
+enable-hot-corners=false
+"""
+
+    def start(self, workdir, log_name, command, **extra):
+        """Starts a process of the shell's in a process group of its own."""
+        with open(os.path.join(workdir, log_name), "wb") as log:
+            proc = subprocess.Popen(
+                command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                env=self.shell_env(**extra), start_new_session=True)
+        self.procs.append(proc)
+        return proc
+
+    def shell_env(self, **extra):
+        env = clean_env(DISPLAY=self.outer.name, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                        XDG_DATA_HOME=os.path.join(self.home, "data"),
+                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+                        XDG_STATE_HOME=os.path.join(self.home, "state"), **extra)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        return env
+
+    def check_running(self):
+        rc = self.shell.poll()
+        if rc is not None:
+            raise Failure(f"gnome-shell ended with {describe_exit(rc)} (see gnome-shell.log)")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
+
+    def client_env(self, runtime):
+        return dict(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime,
+                    QT_QPA_PLATFORM="wayland", XDG_SESSION_TYPE="wayland",
+                    XDG_CURRENT_DESKTOP="GNOME", WAYLAND_DEBUG="client")
+
+    def stop(self):
+        """Stops the shell with everything it started, the stand-in bus and the Xvfb."""
+        for proc in reversed(self.procs):
+            # Asked to end, then killed with whatever of its group is left (the session
+            # bus of dbus-run-session, the services it started).
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(proc.pid, sig)
+                except ProcessLookupError:
+                    break
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    continue
+        if self.outer:
+            self.outer.stop()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def leave_overview(self):
+        """The shell starts in its overview; Escape leaves it once the shell listens, which
+        the desk's background at the output's edges shows. Until then Escape is sent
+        again. The pointer is moved out of the way each time, until the shell draws it
+        there: a motion sent before the shell's output window is up is lost, and the
+        keys go to the window under the pointer."""
+        width, height = self.size
+        edges = [(2, height // 2), (width - 3, height // 2), (width // 2, height - 3)]
+
+        def left():
+            self.check_running()
+            self.park_pointer()
+            picture = self.screenshot()
+            if (all(picture.at(x, y) == self.BACKGROUND for x, y in edges)
+                    and self.pointer_parked(picture)):
+                return picture
+            self.xdotool("key", "Escape")
+            return None
+
+        # The shell's start is the heaviest thing the tests wait for: a busy machine takes
+        # a while.
+        picture = wait_for("gnome-shell to leave its overview", left, deadline=DEADLINE * 3,
+                           interval=0.5)
+        # The top bar: every row from the top that is not all background.
+        background = bytes(self.BACKGROUND) * width
+        self.top_bar = next(y for y in range(height) if picture.row(y) == background)
+
+    def parking(self):
+        """Where the pointer waits on the desk: near the output's bottom right corner, clear
+        of the window the program opens."""
+        return self.size[0] - round(32 * self.scale), self.size[1] - round(32 * self.scale)
+
+    def park_pointer(self):
+        """Moves the pointer to its parking place, by way of the next pixel, so that the
+        shell sees a motion even when the pointer is there already."""
+        x, y = self.parking()
+        self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
+
+    def pointer_parked(self, picture):
+        """Whether the shell draws the pointer's image at its parking place: something
+        else than the background just right of and below it."""
+        x0, y0 = self.parking()
+        reach = round(8 * self.scale)
+        return any(picture.at(x, y) != self.BACKGROUND
+                   for y in range(y0, y0 + reach) for x in range(x0, x0 + reach))
+
+    def top_windows(self, name, viewable=True):
+        """The program's window, the one thing on the desk, once it is seen in the same
+        place in two screenshots in a row and its client area is found; its title is not
+        read."""
+        self.check_running()
+        seen = [self.find_window(self.screenshot()) for _ in range(2)]
+        return [seen[0]] if seen[0] and seen[0] == seen[1] else []
+
+    def find_window(self, picture):
+        """The largest block of rows below the top bar that are not all background, and
+        the columns its middle row covers: the window with the title bar it draws."""
+        width, height = self.size
+        background = bytes(self.BACKGROUND) * width
+        blocks = []
+        for y in range(self.top_bar, height):
+            if picture.row(y) != background:
+                if blocks and blocks[-1][1] == y:
+                    blocks[-1][1] = y + 1
+                else:
+                    blocks.append([y, y + 1])
+        if not blocks:
+            return None
+        top, bottom = max(blocks, key=lambda block: block[1] - block[0])
+        middle = (top + bottom) // 2
+        columns = [x for x in range(width) if picture.at(x, middle) != self.BACKGROUND]
+        outer = (columns[0], top, columns[-1] + 1 - columns[0], bottom - top)
+        client = self.client_area(picture, outer)
+        return GnomeWindow(outer, client, self.scale) if client else None
+
+    def geometry(self, window):
+        """The client area in device pixels, without the title bar the program draws."""
+        return window.client
+
+    def frame_extents(self, window):
+        return None
+
+    def focused(self):
+        return None
+
+    def xdotool(self, *args):
+        self.outer.xdotool(*args)
+
+    def click_at(self, x, y):
+        self.outer.click_at(x, y)
+
+    def screenshot(self, png=None):
+        """The output as rows of RGB bytes, read straight from xwd's picture: the desk is
+        photographed often, and at 2048 x 1536 a conversion by ImageMagick costs a second
+        or two on a busy machine."""
+        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.outer.name],
+                             check=True, capture_output=True).stdout
+        if png:
+            subprocess.run(["convert", "xwd:-", png], input=xwd, check=True)
+        # The header: big-endian 32-bit fields, then the colour map (12 bytes an entry).
+        (header_size, _, pixmap_format, _, width, height, _, byte_order, _, _, _, bits_per_pixel,
+         bytes_per_line, _, red, green, blue, _, _, colours) = struct.unpack(">20I", xwd[:80])
+        if ((pixmap_format, byte_order, bits_per_pixel, red, green, blue) !=
+                (2, 0, 32, 0xFF0000, 0xFF00, 0xFF) or bytes_per_line != 4 * width
+                or (width, height) != tuple(self.size)):
+            raise Failure("xwd's picture of the output is not 32-bit BGRX of its size")
+        pixels = xwd[header_size + 12 * colours:]
+        rgb = bytearray(3 * width * height)
+        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+        return Picture(bytes(rgb), self.size)
+
+    def clipboard(self):
+        try:
+            got = subprocess.run(["wl-paste", "--no-newline"], capture_output=True, timeout=5,
+                                 env=clean_env(WAYLAND_DISPLAY=self.SOCKET,
+                                               XDG_RUNTIME_DIR=self.runtime))
+        except subprocess.TimeoutExpired:
+            return None
+        return got.stdout.decode(errors="replace") if got.returncode == 0 else None
+
+
+class GnomeWindow:
+    """A window found by pixels on GNOME's desk: outer (its title bar and border included)
+    and client in device pixels; position, the outer one in logical pixels, as for a
+    window on weston."""
+
+    def __init__(self, outer, client, scale):
+        self.outer, self.client = tuple(outer), tuple(client)
+        self.position = tuple(v / scale for v in outer)
+        self.id = self.outer
+
+    def __eq__(self, other):
+        return isinstance(other, GnomeWindow) and (self.outer, self.client) == \
+            (other.outer, other.client)
+
+
 class WaylandView:
     """A top-level window as weston's scene graph shows it, in logical coordinates."""
 
@@ -720,6 +982,10 @@ class Picture:
             return None
         i = 3 * (y * self.width + x)
         return tuple(self.data[i:i + 3])
+
+    def row(self, y):
+        """Row y as RGB bytes."""
+        return self.data[3 * y * self.width:3 * (y + 1) * self.width]
 
 
 

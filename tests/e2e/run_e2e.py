@@ -11,18 +11,21 @@ case fails on time only when something never happens.
 
 The desk cases run one set of checks on each desk of DESKS: a bare X server at 96, 144
 and 192 dpi, one under openbox, one under kwin with Breeze frames, weston at output scale
-1 and 2, and an 8-bit X server the program must refuse. Each looks from outside at the
-window's size and place (under a window manager, its frame centred), the report's first
-line (through the clipboard), every swatch's frame in device pixels, a key on the red
-slider and a click on the high-byte box's up button, and under a window manager
-minimising, restoring and Alt+F4. The wayland-exit case opens and closes the window again
-and again on one weston: the program must end every time. wayland-long-path runs the
-Wayland desk from a directory whose path is over 100 characters long. wayland-outputs
-opens the window on each of two weston outputs at scales 1 and 2, moves it from one to
-the other and back, and checks its swatches' frames each time; on Qt 6.8 frames left at
-the old scale after a move are an expected failure (a fault of that Qt, named where it is
-reported), passed with a note; where the compositor never tells the window it left an
-output (weston 10), the moves are skipped, saying so.
+1 and 2, gnome-shell on Wayland at scale 1 and 2, and an 8-bit X server the program must
+refuse. Each looks from outside at the window's size and place (under a window manager,
+its frame centred), the report's first line (through the clipboard), every swatch's
+frame in device pixels, a key on the red slider and a click on the high-byte box's up
+button, and under a window manager minimising, restoring and Alt+F4. On GNOME it also
+looks at the title bar the program draws itself: Qt's own, which offers minimise,
+maximise and close whatever the window's hints say, and whose maximise button must
+change nothing. The wayland-exit case opens and closes the window again and again on one
+weston: the program must end every time. wayland-long-path runs the Wayland desk from a
+directory whose path is over 100 characters long. wayland-outputs opens the window on
+each of two weston outputs at scales 1 and 2, moves it from one to the other and back,
+and checks its swatches' frames each time; on Qt 6.8 frames left at the old scale after
+a move are an expected failure (a fault of that Qt, named where it is reported), passed
+with a note; where the compositor never tells the window it left an output (weston 10),
+the moves are skipped, saying so.
 
 Sockets and runtime directories live in short private directories under /tmp (a socket's
 path holds at most 107 bytes), removed at the end; logs and screenshots go to --out.
@@ -33,10 +36,11 @@ path holds at most 107 bytes), removed at the end; logs and screenshots go to --
                                                       desk-NAME (NAME from DESKS)
     run_e2e.py --list                           the cases, one a line (the build's list)
 
-The private X servers, weston and the clean environment come from displays.py, which
-the window benchmarks (bench/window_bench.py) share.
+The private X servers, weston, gnome-shell and the clean environment come from
+displays.py, which the window benchmarks (bench/window_bench.py) share.
 
-Exit codes: 0 passed, 1 failed.
+Exit codes: 0 passed, 1 failed, 77 skipped (the desk cannot run on this system; CTest's
+SKIP_RETURN_CODE).
 """
 
 import argparse
@@ -46,6 +50,7 @@ import dataclasses
 import functools
 import math
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -54,8 +59,8 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from displays import (DEADLINE, HAVE_XLIB, Failure, Weston, WestonOutputs, X, XServer,
-                      clean_env, describe_exit, private_dir, wait_for)
+from displays import (DEADLINE, HAVE_XLIB, Failure, GnomeShell, Weston, WestonOutputs, X,
+                      XServer, clean_env, describe_exit, private_dir, wait_for)
 
 SCREEN_W, SCREEN_H = 1024, 768
 CLIENT_W, CLIENT_H = 436, 498
@@ -78,7 +83,15 @@ RED, LIME, BLUE, CYAN = (255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255)
 
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox", "weston",
                   "weston-debug", "weston-screenshooter", "wl-paste", "kwin_x11",
-                  "dbus-run-session"]
+                  "gnome-shell", "dbus-daemon", "dbus-run-session"]
+
+
+SKIP = 77
+
+
+class Skipped(Exception):
+    """The case cannot run on this system (for example a desktop that no longer runs
+    nested); it says why."""
 
 
 class Program:
@@ -483,6 +496,7 @@ class Desk:
     window_manager: tuple = None
     depth: int = 24            # 8: nothing Qt can paint on
     wm_env: tuple = ()         # (name, value): the window manager's own variables
+    gnome: bool = False        # with wayland: gnome-shell nested in an Xvfb instead of weston
 
 
 # The screens are large enough for the scaled window (436 x 498 logical pixels).
@@ -501,6 +515,8 @@ DESKS = {
     "wayland": Desk((1024, 768), wayland=True),
     "wayland-scale2": Desk((2048, 1536), scale=2, wayland=True),
     "8bit": Desk((1024, 768), depth=8),
+    "gnome": Desk((1024, 768), wayland=True, gnome=True),
+    "gnome-scale2": Desk((2048, 1536), scale=2, wayland=True, gnome=True),
 }
 
 # Client coordinates (logical pixels) of what the desk case aims at.
@@ -509,6 +525,8 @@ REPORT_TEXT = (111, 451)     # inside the device report box
 
 
 def start_desk(desk, workdir):
+    if desk.gnome:
+        return start_gnome(desk, workdir)
     if desk.wayland:
         return Weston(workdir, desk.size, desk.scale)
     server = XServer(workdir, desk.size, desk.depth)
@@ -654,6 +672,8 @@ def case_desk(binary, out, workdir, name):
         picture = centre_colours(server, origin, scale, (RED, LIME, BLUE, WHITE))
         server.screenshot(os.path.join(out, f"e2e-desk-{name}.png"))
         problems = frame_problems(picture, origin, scale, (RED, LIME, BLUE, WHITE))
+        if desk.gnome:
+            check_maximise_does_nothing(server, program, window, scale)
 
         def aim(point):
             return [origin[i] + device(point[i], scale) for i in (0, 1)]
@@ -695,6 +715,144 @@ def case_desk(binary, out, workdir, name):
         close_on_desk(desk, server, program, window)
         if problems:
             raise Failure("\n  ".join([f"on the {name} desk:"] + problems))
+
+# GNOME on Wayland ------------------------------------------------------------------
+
+def start_gnome(desk, workdir):
+    """gnome-shell on Wayland at the desk's scale, where this version still runs nested."""
+    usage = subprocess.run(["gnome-shell", "--help"], capture_output=True).stdout
+    if b"--nested" not in usage:
+        raise Skipped("this gnome-shell cannot run nested in another display")
+    return GnomeShell(workdir, desk.size, desk.scale,
+                      functools.partial(client_by_red_swatch, scale=desk.scale))
+
+
+def client_by_red_swatch(picture, outer, scale):
+    """The client area of the window whose outer edges (title bar and border included) are
+    outer, all in device pixels, or None while its red swatch is not painted. GNOME draws no
+    title bar for a Wayland program: Qt draws its own, in the colour of the window's
+    contents, so the client area's corner is placed by the red swatch's frame, which lies
+    at a known place in it; the border Qt draws is as wide on the left, the right and at
+    the bottom."""
+    left, top, width, height = outer
+    red = bytes(RED)
+    for y in range(top, top + height):
+        # The right half only: the icon in the title bar has red in it.
+        row = picture.row(y)[3 * (left + width // 2):3 * (left + width)]
+        at = row.find(red)
+        while at >= 0 and at % 3:
+            at = row.find(red, at + 1)
+        if at < 0:
+            continue
+        x = left + width // 2 + at // 3
+        frame = 0
+        while picture.at(x - frame - 1, y) == BLACK:
+            frame += 1
+        if not frame:
+            return None
+        swatch_left, swatch_top = SWATCHES["ShapeRed"]
+        client_left = x - frame - device(swatch_left, scale)
+        client_top = y - frame - device(swatch_top, scale)
+        border = client_left - left
+        return (client_left, client_top, width - 2 * border,
+                top + height - border - client_top)
+    return None
+
+
+def title_bar_buttons(picture, window, scale):
+    """The buttons of the title bar the program draws on GNOME, left to right, each named by
+    its shape, with its centre: the shapes drawn on the strip above the client area (as
+    wide as it, clear of the title bar's rounded corners), right of the title (the shape
+    over the window's middle), told apart by gaps wider than 4 logical pixels. The strip is
+    plain; whatever differs from it is drawn, whether the window is active (black) or not
+    (grey)."""
+    left, top, width, _ = window.outer
+    client_left, bottom, client_width, _ = window.client
+    plain = picture.at(left + width // 4, top + device(2, scale))
+
+    def drawn(x, y):
+        return max(abs(a - b) for a, b in zip(picture.at(x, y), plain)) > 40
+
+    ink = [[y for y in range(top, bottom) if drawn(x, y)]
+            for x in range(client_left, client_left + client_width)]
+    shapes = []  # [first column, last column, top row, bottom row]
+    for i, rows in enumerate(ink):
+        if not rows:
+            continue
+        x = client_left + i
+        if shapes and x - shapes[-1][1] <= device(4, scale):
+            shape = shapes[-1]
+            shape[1], shape[2], shape[3] = x, min(shape[2], rows[0]), max(shape[3], rows[-1])
+        else:
+            shapes.append([x, x, rows[0], rows[-1]])
+    middle = left + width // 2
+    title = min(range(len(shapes)), default=None,
+                key=lambda i: max(shapes[i][0] - middle, middle - shapes[i][1], 0))
+    if title is None:
+        return []
+    buttons = []
+    for x0, x1, y0, y1 in shapes[title + 1:]:
+        centre = ((x0 + x1) // 2, (y0 + y1) // 2)
+        if (y1 - y0) * 3 < x1 - x0:
+            buttons.append(("minimise", centre))   # a bar
+        elif drawn(*centre):
+            buttons.append(("close", centre))      # a cross
+        else:
+            buttons.append(("maximise", centre))   # a hollow box
+    return buttons
+
+
+# Qt draws the title bar itself where the compositor draws none, and its title bar always
+# offers minimise, maximise and close, whatever the window's hints and size limits say.
+# On this fixed-size window the maximise button must do nothing a user can see.
+QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
+
+
+def check_maximise_does_nothing(server, program, window, scale):
+    """The title bar Qt draws shows its three buttons; pressing maximise leaves the window
+    as it was, without a single frame at another size: no buffer the program makes after
+    the press (its Wayland requests, WAYLAND_DEBUG) is larger than its window's, and the
+    window is found again at its place. The press is done once the compositor's answer to
+    the request's withdrawal has been taken and a frame committed after it."""
+    picture = server.screenshot()
+    buttons = title_bar_buttons(picture, window, scale)
+    if [name for name, _ in buttons] != QT_TITLE_BAR_BUTTONS:
+        raise Failure(f"the title bar shows the buttons {[n for n, _ in buttons]}, expected "
+                      f"{QT_TITLE_BAR_BUTTONS}")
+    print(f"ok: the title bar shows the buttons {QT_TITLE_BAR_BUTTONS}", flush=True)
+
+    created = re.compile(r"create_buffer\(new id wl_buffer@\d+, -?\d+, (\d+), (\d+),")
+    before = program.stderr_text()
+    sizes = created.findall(before)
+    if not sizes:
+        raise Failure("the program's Wayland log shows no buffer (WAYLAND_DEBUG is not set?)")
+    server.click_at(*dict(buttons)["maximise"])
+
+    def settled():
+        log = program.stderr_text()[len(before):]
+        withdrawn = log.find("unset_maximized(")
+        if withdrawn < 0:
+            return None
+        acked = log.find("ack_configure(", log.find(".configure(", withdrawn))
+        committed = log.find(".commit(", acked) if acked >= 0 else -1
+        return log if committed >= 0 else None
+
+    log = wait_for("the maximise request to be made and taken back", settled)
+    # The window's buffers are the largest it makes; the pointer's images are smaller.
+    window_size = max((int(w), int(h)) for w, h in sizes)
+    larger = {(int(w), int(h)) for w, h in created.findall(log)
+              if int(w) > window_size[0] or int(h) > window_size[1]}
+    if larger:
+        raise Failure(f"after a press on maximise the program drew frames of "
+                      f"{sorted(larger)} device pixels; its window is {window_size}")
+    again = wait_for("the window after a press on maximise",
+                     lambda: server.top_windows("Huevane"))[0]
+    if (again.outer, again.client) != (window.outer, window.client):
+        raise Failure(f"after a press on maximise the window is at {again.outer}, "
+                      f"client {again.client}; it was at {window.outer}, {window.client}")
+    print("ok: a press on maximise changes nothing, and no frame of another size is drawn",
+          flush=True)
+
 
 def wait_placed(server):
     """The main window and its client area (device pixels), once it is placed and
@@ -993,6 +1151,10 @@ def main():
     started = time.monotonic()
     try:
         CASES[args.case](os.path.abspath(args.binary), args.out, workdir)
+    except Skipped as skipped:
+        print(f"SKIP {args.case}: {skipped}")
+        shutil.rmtree(workdir, ignore_errors=True)
+        return SKIP
     except Failure as failure:
         print(f"FAIL {args.case}: {failure}\n(logs in {workdir})")
         return 1
