@@ -265,7 +265,7 @@ void tst_Platform::errorBoxLooksRight()
     CallHandler([](QObject *) { throw ERangeError(); }, nullptr);
     QCOMPARE(watcher.boxes().size(), 1);
     const ErrorBoxWatcher::Box box = watcher.boxes().front();
-    QCOMPARE(box.title, QStringLiteral("tst_platform")); // the executable's name
+    QCOMPARE(box.title, QStringLiteral("tst_controls")); // the executable's name
     QCOMPARE(box.text, QStringLiteral("Range check error."));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, 1);
@@ -1311,4 +1311,4 @@ void tst_Platform::trackBarTicksAtOneAreTheStyles()
 }
 
 QTEST_MAIN(tst_Platform)
-#include "tst_platform.moc"
+#include "tst_controls.moc"
