@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 class tst_RealDisplay : public QObject
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void summaryLine();
     void deviceSizeAtEveryScale_data();
     void deviceSizeAtEveryScale();
+    void windowDeviceAnswersForTheWindowsScreen();
     void handleCreatesTheNativeWindow();
     void handleIsObtainedAnewAndCanFail();
     void unknownWindowHasNoDevice();
@@ -180,6 +182,37 @@ void tst_RealDisplay::deviceSizeAtEveryScale()
                                .arg(devicePixels.width())
                                .arg(devicePixels.height())),
              qPrintable(line));
+}
+
+// On a display of two screens, a window not yet shown answers for the screen it is put on,
+// not for the primary one.
+void tst_RealDisplay::windowDeviceAnswersForTheWindowsScreen()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"screens": [
+        {"name": "left", "x": 0, "y": 0, "width": 1600, "height": 1200, "logicalDpi": 96},
+        {"name": "right", "x": 1600, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96}]})");
+    file.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       QStringLiteral("offscreen:configfile=") + config);
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    for (const auto &[screen, pixels] :
+         {std::pair("0", "1600 x 1200"), std::pair("1", "1024 x 768")}) {
+        QProcess report;
+        report.setProcessEnvironment(environment);
+        report.start(QStringLiteral(REPORT_LINE_PROGRAM), {QString::fromLatin1(screen)});
+        QVERIFY(report.waitForFinished(30000));
+        QCOMPARE(report.exitCode(), 0);
+        const QString line = QString::fromUtf8(report.readAllStandardOutput()).trimmed();
+        QVERIFY2(line.endsWith(QStringLiteral("; Pixels:  ") + QLatin1String(pixels)),
+                 qPrintable(line));
+    }
 }
 
 void tst_RealDisplay::handleCreatesTheNativeWindow()

@@ -11,7 +11,7 @@
 //   HORZRES, VERTRES  the screen's size in device pixels
 //   BITSPIXEL         the screen's depth
 //   PLANES            1: Qt draws in packed pixels only; no surface of it is planar
-//   RASTERCAPS        what QPainter on a widget provides (see DisplayDevices.cpp), plus
+//   RASTERCAPS        what QPainter on a window provides (see DisplayDevices.cpp), plus
 //                     RC_PALETTE on a palette display (a depth of 1 to 8)
 //   SIZEPALETTE       2 to the depth on a palette display, 0 on a true-colour one
 //   NUMRESERVED       0: we reserve no palette entries, and Qt reports none reserved

@@ -1,24 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The Huevane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The platform's controls and application object, driven as a user drives them.
+// The controls and the guard their handlers run under, driven as a user drives them.
 
-#include "Application.h"
 #include "ComboBox.h"
-#include "DisplayColors.h"
-#include "Form.h"
+#include "Fonts.h"
 #include "GroupBox.h"
+#include "HandlerGuard.h"
 #include "Label.h"
 #include "Memo.h"
 #include "Shape.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
-#include "WaylandDisplay.h"
-#include "WindowIcon.h"
-#include "WindowPlacement.h"
 
 #include "../support/ControlGeometry.h"
 #include "../support/ErrorBoxWatcher.h"
+#include "../support/EventCounter.h"
 #include "../support/Wheel.h"
 
 #include <QAbstractItemView>
@@ -30,7 +27,6 @@
 #include <QPointer>
 #include <QSlider>
 #include <QStyleFactory>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -69,26 +65,6 @@ struct Window
         top.show();
         QVERIFY(QTest::qWaitForWindowActive(&top));
     }
-};
-
-// Counts the events of one type a widget receives: paint events, or the timer events a
-// spin box's auto-repeat comes as.
-class EventCounter : public QObject
-{
-public:
-    EventCounter(QWidget *w, QEvent::Type type) : mType(type) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == mType)
-            ++count;
-        return false;
-    }
-
-private:
-    QEvent::Type mType;
 };
 
 // A widget and its children as a screen at 'ratio' device pixels a pixel shows them.
@@ -153,22 +129,17 @@ int LineAt(qreal ratio)
 
 } // namespace
 
-class tst_Platform : public QObject
+class tst_Controls : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { mApplication = std::make_unique<TApplication>(); }
-    void cleanupTestCase() { mApplication.reset(); }
+    void initTestCase();
 
     void errorBoxText_data();
     void errorBoxText();
-    void errorBoxLooksRight();
     void abortIsSilent();
     void otherErrorsAreReportedToo();
-    void creationErrorIsShownOnceAndConstructionGoesOn();
-    void failedConstructionClearsTheGlobal();
-    void everyCreatedFormIsOwned();
 
     void trackBarFiresOncePerStepAndOnceAtTheEnd_data();
     void trackBarFiresOncePerStepAndOnceAtTheEnd();
@@ -194,19 +165,9 @@ private Q_SLOTS:
 
     void comboBoxPickAndTypingFireCodeDoesNot();
     void memoAddsLinesAndTabMovesOn();
-    void windowIconComesAfterTheFirstFrame();
-    void windowIsCentredInDevicePixels_data();
-    void windowIsCentredInDevicePixels();
-    void frameSetAfterMappingRecentres_data();
-    void frameSetAfterMappingRecentres();
-    void waylandOutputSizeOnTheDesktop_data();
-    void waylandOutputSizeOnTheDesktop();
-    void waylandOutputMatchesTheScreen_data();
-    void waylandOutputMatchesTheScreen();
 
     void swatchPaintsWhatTheDisplayMakesOfTheValue_data();
     void swatchPaintsWhatTheDisplayMakesOfTheValue();
-    void swatchOnPaletteDisplay();
     void swatchRepaintsOnlyOnChange();
 
     void swatchFrameAtEveryScale_data() { ScaleRows(); }
@@ -221,11 +182,16 @@ private Q_SLOTS:
 
 private:
     static void ScaleRows();
-
-    std::unique_ptr<TApplication> mApplication;
 };
 
-void tst_Platform::errorBoxText_data()
+// The look the application object gives the program: one style and the layout's typeface.
+void tst_Controls::initTestCase()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(LayoutFont(11));
+}
+
+void tst_Controls::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
@@ -249,7 +215,7 @@ void tst_Platform::errorBoxText_data()
                                        << "";
 }
 
-void tst_Platform::errorBoxText()
+void tst_Controls::errorBoxText()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
@@ -259,19 +225,7 @@ void tst_Platform::errorBoxText()
     QCOMPARE(watcher.texts(), QStringList{shown});
 }
 
-void tst_Platform::errorBoxLooksRight()
-{
-    ErrorBoxWatcher watcher;
-    CallHandler([](QObject *) { throw ERangeError(); }, nullptr);
-    QCOMPARE(watcher.boxes().size(), 1);
-    const ErrorBoxWatcher::Box box = watcher.boxes().front();
-    QCOMPARE(box.title, QStringLiteral("tst_platform")); // the executable's name
-    QCOMPARE(box.text, QStringLiteral("Range check error."));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, 1);
-}
-
-void tst_Platform::abortIsSilent()
+void tst_Controls::abortIsSilent()
 {
     ErrorBoxWatcher watcher;
     bool after = false;
@@ -282,93 +236,14 @@ void tst_Platform::abortIsSilent()
     QVERIFY(after);
 }
 
-void tst_Platform::otherErrorsAreReportedToo()
+void tst_Controls::otherErrorsAreReportedToo()
 {
     ErrorBoxWatcher watcher;
     CallHandler([](QObject *) { throw std::runtime_error("Out of something"); }, nullptr);
     QCOMPARE(watcher.texts(), QStringList{"Out of something."});
 }
 
-namespace {
-class FailingForm : public TForm
-{
-public:
-    static inline FailingForm *Global = nullptr;
-    static inline bool GlobalWasSet = false;
-    static inline bool WasVisible = true;
-    FailingForm()
-    {
-        OnCreate = [this](QObject *) {
-            GlobalWasSet = Global == this;
-            WasVisible = isVisible();
-            throw EIntOverflow();
-        };
-        DoCreate();
-    }
-};
-} // namespace
-
-void tst_Platform::creationErrorIsShownOnceAndConstructionGoesOn()
-{
-    ErrorBoxWatcher watcher;
-    TApplication application;
-    application.CreateForm(FailingForm::Global);
-    QVERIFY(FailingForm::Global);
-    QVERIFY(FailingForm::GlobalWasSet);
-    QVERIFY(!FailingForm::WasVisible);
-    QCOMPARE(watcher.texts(), QStringList{"Integer overflow."});
-    QCOMPARE(application.MainForm(), FailingForm::Global);
-    FailingForm::Global->ShowFirstTime();
-    QVERIFY(QTest::qWaitForWindowExposed(FailingForm::Global));
-    QCOMPARE(watcher.boxes().size(), 1);
-}
-
-namespace {
-class UnbuildableForm : public TForm
-{
-public:
-    static inline UnbuildableForm *Global = nullptr;
-    static inline bool GlobalWasSet = false;
-    UnbuildableForm()
-    {
-        GlobalWasSet = Global == this;
-        throw EOutOfResources("Cannot create the window");
-    }
-};
-} // namespace
-
-void tst_Platform::failedConstructionClearsTheGlobal()
-{
-    ErrorBoxWatcher watcher;
-    TApplication application;
-    QVERIFY_THROWS_EXCEPTION(EOutOfResources, application.CreateForm(UnbuildableForm::Global));
-    QVERIFY(UnbuildableForm::GlobalWasSet);
-    QVERIFY(!UnbuildableForm::Global);
-    QVERIFY(!application.MainForm());
-    QCOMPARE(application.Run(), 0);     // no main window: nothing to run
-    QVERIFY(watcher.boxes().isEmpty()); // the caller reports it, not the guard
-}
-
-void tst_Platform::everyCreatedFormIsOwned()
-{
-    QPointer<TForm> main;
-    QPointer<TForm> second;
-    {
-        TApplication application;
-        TForm *first = nullptr;
-        TForm *other = nullptr;
-        application.CreateForm(first);
-        application.CreateForm(other);
-        QCOMPARE(application.MainForm(), first);
-        main = first;
-        second = other;
-        QVERIFY(second);
-    }
-    QVERIFY(!main);
-    QVERIFY(!second); // the second window goes with the application, not leaked
-}
-
-void tst_Platform::trackBarFiresOncePerStepAndOnceAtTheEnd_data()
+void tst_Controls::trackBarFiresOncePerStepAndOnceAtTheEnd_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("key");
@@ -383,7 +258,7 @@ void tst_Platform::trackBarFiresOncePerStepAndOnceAtTheEnd_data()
     QTest::newRow("home at the start stays") << 0 << int(Qt::Key_Home) << 0;
 }
 
-void tst_Platform::trackBarFiresOncePerStepAndOnceAtTheEnd()
+void tst_Controls::trackBarFiresOncePerStepAndOnceAtTheEnd()
 {
     QFETCH(int, start);
     QFETCH(int, key);
@@ -404,7 +279,7 @@ void tst_Platform::trackBarFiresOncePerStepAndOnceAtTheEnd()
     QCOMPARE(seen.size(), 2); // other keys are no scrolling
 }
 
-void tst_Platform::trackBarFromCodeIsSilentAndClamps()
+void tst_Controls::trackBarFromCodeIsSilentAndClamps()
 {
     Window w;
     int fired = 0;
@@ -417,7 +292,7 @@ void tst_Platform::trackBarFromCodeIsSilentAndClamps()
     QCOMPARE(fired, 0);
 }
 
-void tst_Platform::trackBarClickBesideTheThumbStepsByAPage()
+void tst_Controls::trackBarClickBesideTheThumbStepsByAPage()
 {
     Window w;
     QList<int> seen;
@@ -433,7 +308,7 @@ void tst_Platform::trackBarClickBesideTheThumbStepsByAPage()
     QCOMPARE(seen, (QList<int>{100, 100}));
 }
 
-void tst_Platform::trackBarDragFiresWhileMovingAndEndsOnRelease()
+void tst_Controls::trackBarDragFiresWhileMovingAndEndsOnRelease()
 {
     Window w;
     QList<int> seen;
@@ -452,7 +327,7 @@ void tst_Platform::trackBarDragFiresWhileMovingAndEndsOnRelease()
     QCOMPARE(seen.back(), seen.front());
 }
 
-void tst_Platform::errorDuringDragEndsTheDrag()
+void tst_Controls::errorDuringDragEndsTheDrag()
 {
     Window w;
     ErrorBoxWatcher watcher;
@@ -474,7 +349,7 @@ void tst_Platform::errorDuringDragEndsTheDrag()
     QCOMPARE(fired, 2);
 }
 
-void tst_Platform::spinEditFiresOncePerTextChange()
+void tst_Controls::spinEditFiresOncePerTextChange()
 {
     Window w;
     QStringList seen;
@@ -490,7 +365,7 @@ void tst_Platform::spinEditFiresOncePerTextChange()
     QCOMPARE(w.spin->Value(), 1);
 }
 
-void tst_Platform::spinEditTypingFilter_data()
+void tst_Controls::spinEditTypingFilter_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("modifiers");
@@ -516,7 +391,7 @@ void tst_Platform::spinEditTypingFilter_data()
     QTest::newRow("alt+digit types the digit") << "12" << alt << "12" << 0;
 }
 
-void tst_Platform::spinEditTypingFilter()
+void tst_Controls::spinEditTypingFilter()
 {
     QFETCH(QString, typed);
     QFETCH(int, modifiers);
@@ -544,7 +419,7 @@ void tst_Platform::spinEditTypingFilter()
     QCOMPARE(BeepCount() - before, 2 * beeps);
 }
 
-void tst_Platform::spinEditEnterBeepsAndChangesNothing()
+void tst_Controls::spinEditEnterBeepsAndChangesNothing()
 {
     Window w;
     w.spin->setFocus(Qt::TabFocusReason);
@@ -560,7 +435,7 @@ void tst_Platform::spinEditEnterBeepsAndChangesNothing()
     QVERIFY(w.spin->hasFocus());
 }
 
-void tst_Platform::spinEditStepsClamp_data()
+void tst_Controls::spinEditStepsClamp_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("key"); // with its modifiers
@@ -582,7 +457,7 @@ void tst_Platform::spinEditStepsClamp_data()
     QTest::newRow("page up leaves 128") << "128" << int(Qt::Key_PageUp) << "128" << 0;
 }
 
-void tst_Platform::spinEditStepsClamp()
+void tst_Controls::spinEditStepsClamp()
 {
     QFETCH(QString, text);
     QFETCH(int, key);
@@ -601,7 +476,7 @@ void tst_Platform::spinEditStepsClamp()
     QCOMPARE(BeepCount(), beeps);
 }
 
-void tst_Platform::spinEditUpButtonAndHoldRepeats()
+void tst_Controls::spinEditUpButtonAndHoldRepeats()
 {
     Window w;
     QStringList seen;
@@ -623,7 +498,7 @@ void tst_Platform::spinEditUpButtonAndHoldRepeats()
     QCOMPARE(w.spin->Text(), QStringLiteral("1"));
 }
 
-void tst_Platform::spinEditPasteTakesAnyText()
+void tst_Controls::spinEditPasteTakesAnyText()
 {
     Window w;
     int fired = 0;
@@ -641,7 +516,7 @@ void tst_Platform::spinEditPasteTakesAnyText()
     QCOMPARE(fired, 2);
 }
 
-void tst_Platform::spinEditLeavingClamps_data()
+void tst_Controls::spinEditLeavingClamps_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("after");
@@ -661,7 +536,7 @@ void tst_Platform::spinEditLeavingClamps_data()
                                << "002";
 }
 
-void tst_Platform::spinEditLeavingClamps()
+void tst_Controls::spinEditLeavingClamps()
 {
     QFETCH(QString, text);
     QFETCH(QString, after);
@@ -683,7 +558,7 @@ void tst_Platform::spinEditLeavingClamps()
     QCOMPARE(w.spin->Text(), QStringLiteral("9"));
 }
 
-void tst_Platform::spinEditEnteringByTabSelectsAll()
+void tst_Controls::spinEditEnteringByTabSelectsAll()
 {
     Window w;
     w.spin->SetText(QStringLiteral("128"));
@@ -695,7 +570,7 @@ void tst_Platform::spinEditEnteringByTabSelectsAll()
     QVERIFY(w.spin->findChild<QLineEdit *>()->selectedText().isEmpty());
 }
 
-void tst_Platform::spinEditContextMenuHasNoSteps()
+void tst_Controls::spinEditContextMenuHasNoSteps()
 {
     Window w;
     QStringList actions;
@@ -715,7 +590,7 @@ void tst_Platform::spinEditContextMenuHasNoSteps()
 
 // A wheel notch over a control first gives it the focus, as a click does, so the box's
 // leaving rule runs before the control steps; then the control steps as its keys do.
-void tst_Platform::wheelTakesTheFocusBeforeItSteps()
+void tst_Controls::wheelTakesTheFocusBeforeItSteps()
 {
     Window w;
     QStringList seen; // every handler run: what changed, and where the focus was
@@ -758,7 +633,7 @@ void tst_Platform::wheelTakesTheFocusBeforeItSteps()
     QCOMPARE(w.spin->Text(), QStringLiteral("2"));
 }
 
-void tst_Platform::comboBoxPickAndTypingFireCodeDoesNot()
+void tst_Controls::comboBoxPickAndTypingFireCodeDoesNot()
 {
     Window w;
     QList<QPair<int, QString>> seen;
@@ -799,7 +674,7 @@ void tst_Platform::comboBoxPickAndTypingFireCodeDoesNot()
     QCOMPARE(w.combo->Text(), QStringLiteral("typed"));
 }
 
-void tst_Platform::memoAddsLinesAndTabMovesOn()
+void tst_Controls::memoAddsLinesAndTabMovesOn()
 {
     Window w;
     w.memo->Lines()->Add(QStringLiteral("first"));
@@ -820,223 +695,7 @@ void tst_Platform::memoAddsLinesAndTabMovesOn()
     QCOMPARE(w.memo->Lines()->Count(), 3);
 }
 
-void tst_Platform::windowIconComesAfterTheFirstFrame()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QStringList files;
-    for (const int size : {16, 32}) {
-        QImage image(size, size, QImage::Format_ARGB32);
-        image.fill(Qt::red);
-        files << dir.filePath(QStringLiteral("%1.png").arg(size));
-        QVERIFY(image.save(files.back(), "PNG"));
-    }
-    // A missing image and one that is no PNG are left out, quietly.
-    files << dir.filePath(QStringLiteral("missing.png"));
-    QFile broken(dir.filePath(QStringLiteral("broken.png")));
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("GIF89a not a png");
-    broken.close();
-    files << broken.fileName();
-
-    QApplication::setWindowIcon(QIcon());
-    SetWindowIconAfterFirstFrame(files);
-    QWidget window;
-    window.resize(100, 100);
-    QCoreApplication::processEvents();
-    QVERIFY(QApplication::windowIcon().isNull()); // nothing painted yet
-
-    EventCounter painted(&window, QEvent::Paint);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(painted.count > 0);
-    QTRY_COMPARE(QApplication::windowIcon().availableSizes(),
-                 (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
-    QCOMPARE(window.windowIcon().availableSizes().size(), 2);
-    QApplication::setWindowIcon(QIcon());
-}
-
-// The window is 436 x 498 logical pixels; openbox frames it with 1, 20, 1 and 1 device
-// pixels (left, top, right, bottom). The whole window, frame included, is centred in device
-// pixels, the odd pixel left over going right and down; the corners are then given back in
-// logical pixels, rounded.
-void tst_Platform::windowIsCentredInDevicePixels_data()
-{
-    QTest::addColumn<QSize>("screen"); // device pixels
-    QTest::addColumn<QPoint>("origin");
-    QTest::addColumn<QMargins>("frame");
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<QPoint>("frameCorner");
-    QTest::addColumn<QPoint>("clientCorner");
-    const QSize xga(1024, 768);
-    const QSize uxga(1600, 1200);
-    const QMargins none;
-    const QMargins openbox(1, 20, 1, 1);
-    QTest::newRow("no frame") << xga << QPoint() << none << 1.0 << QPoint(294, 135)
-                              << QPoint(294, 135);
-    QTest::newRow("openbox's frame")
-        << xga << QPoint() << openbox << 1.0 << QPoint(293, 124) << QPoint(294, 144);
-    QTest::newRow("no frame at 2")
-        << QSize(2048, 1536) << QPoint() << none << 2.0 << QPoint(294, 135) << QPoint(294, 135);
-    // 545 x 623 device pixels: 527.5 and 288.5 to either side, which centring in logical
-    // pixels (422, 231) misses by a device pixel vertically.
-    QTest::newRow("no frame at 1.25")
-        << uxga << QPoint() << none << 1.25 << QPoint(422, 230) << QPoint(422, 230);
-    QTest::newRow("no frame at 1.5")
-        << uxga << QPoint() << none << 1.5 << QPoint(315, 151) << QPoint(315, 151);
-    QTest::newRow("openbox's frame at 1.5")
-        << uxga << QPoint() << openbox << 1.5 << QPoint(315, 144) << QPoint(315, 157);
-    QTest::newRow("no frame at 1.75")
-        << QSize(1920, 1080) << QPoint() << none << 1.75 << QPoint(330, 59) << QPoint(330, 59);
-    QTest::newRow("openbox's frame at 1.75")
-        << QSize(1920, 1080) << QPoint() << openbox << 1.75 << QPoint(330, 53) << QPoint(330, 65);
-    QTest::newRow("second screen to the right")
-        << uxga << QPoint(1024, 0) << none << 1.5 << QPoint(1339, 151) << QPoint(1339, 151);
-    QTest::newRow("screen lower than the window")
-        << QSize(1024, 400) << QPoint() << none << 1.0 << QPoint(294, 0) << QPoint(294, 0);
-    QTest::newRow("screen smaller than the window")
-        << QSize(400, 300) << QPoint() << none << 1.0 << QPoint(0, 0) << QPoint(0, 0);
-    QTest::newRow("screen smaller than the framed window")
-        << QSize(400, 300) << QPoint() << openbox << 1.0 << QPoint(0, 0) << QPoint(1, 20);
-    QTest::newRow("screen smaller than the framed window at 1.5")
-        << QSize(600, 450) << QPoint() << openbox << 1.5 << QPoint(0, 0) << QPoint(1, 13);
-}
-
-void tst_Platform::windowIsCentredInDevicePixels()
-{
-    QFETCH(QSize, screen);
-    QFETCH(QPoint, origin);
-    QFETCH(QMargins, frame);
-    QFETCH(qreal, ratio);
-    QFETCH(QPoint, frameCorner);
-    QFETCH(QPoint, clientCorner);
-    const TWindowPlace place = CentredPlace(screen, origin, frame, QSize(436, 498), ratio);
-    QCOMPARE(place.frame, frameCorner);
-    QCOMPARE(place.client, clientCorner);
-}
-
-// The same window, placed for the frame the window manager named before mapping (or for
-// none), then told the frame it really drew. kwin's Breeze frame is 41 device pixels of
-// title bar; mutter's 37.
-void tst_Platform::frameSetAfterMappingRecentres_data()
-{
-    QTest::addColumn<QSize>("screen"); // device pixels
-    QTest::addColumn<qreal>("ratio");
-    QTest::addColumn<QMargins>("assumed");
-    QTest::addColumn<QMargins>("actual");
-    QTest::addColumn<QPoint>("clientNow");
-    QTest::addColumn<QPoint>("movedTo"); // (-1, -1): stays
-    const QSize xga(1024, 768);
-    const QPoint stays(-1, -1);
-    const QMargins none;
-    const QMargins openbox(1, 20, 1, 1);
-    const QMargins breeze(0, 41, 0, 0);
-    const QMargins mutter(0, 37, 0, 0);
-    // Placed for no frame at (294, 135); for openbox's with the client area at (294, 144).
-    QTest::newRow("frame named before mapping")
-        << xga << 1.0 << openbox << openbox << QPoint(294, 144) << stays;
-    QTest::newRow("kwin: the frame's corner where the window was put")
-        << xga << 1.0 << none << breeze << QPoint(294, 176) << QPoint(294, 155);
-    QTest::newRow("mutter: the client area where it was put")
-        << xga << 1.0 << none << mutter << QPoint(294, 135) << QPoint(294, 153);
-    QTest::newRow("a frame other than the one named")
-        << xga << 1.0 << openbox << breeze << QPoint(294, 144) << QPoint(294, 155);
-    QTest::newRow("moved by the user") << xga << 1.0 << none << breeze << QPoint(100, 80) << stays;
-    QTest::newRow("moved by the user by a few pixels")
-        << xga << 1.0 << none << breeze << QPoint(297, 176) << stays;
-    QTest::newRow("already where the frame is centred")
-        << xga << 1.0 << none << breeze << QPoint(294, 155) << stays;
-    // 654 x 807 device pixels framed: corner (473, 196), client area at (473, 256).
-    QTest::newRow("kwin at 1.5") << QSize(1600, 1200) << 1.5 << none << QMargins(0, 60, 0, 0)
-                                 << QPoint(315, 191) << QPoint(315, 171);
-}
-
-void tst_Platform::frameSetAfterMappingRecentres()
-{
-    QFETCH(QSize, screen);
-    QFETCH(qreal, ratio);
-    QFETCH(QMargins, assumed);
-    QFETCH(QMargins, actual);
-    QFETCH(QPoint, clientNow);
-    QFETCH(QPoint, movedTo);
-    const QSize client(436, 498);
-    const TWindowPlace placed = CentredPlace(screen, QPoint(), assumed, client, ratio);
-    const TWindowPlace centred = CentredPlace(screen, QPoint(), actual, client, ratio);
-    const std::optional<QPoint> moved =
-        CorrectedClientPlace(placed, assumed, actual, clientNow, centred, ratio);
-    QCOMPARE(moved.value_or(QPoint(-1, -1)), movedTo);
-}
-
-void tst_Platform::waylandOutputSizeOnTheDesktop_data()
-{
-    QTest::addColumn<int>("transform");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("normal") << 0 << QSize(2048, 1536);
-    QTest::newRow("90") << 1 << QSize(1536, 2048);
-    QTest::newRow("180") << 2 << QSize(2048, 1536);
-    QTest::newRow("270") << 3 << QSize(1536, 2048);
-    QTest::newRow("flipped") << 4 << QSize(2048, 1536);
-    QTest::newRow("flipped 90") << 5 << QSize(1536, 2048);
-    QTest::newRow("flipped 270") << 7 << QSize(1536, 2048);
-}
-
-void tst_Platform::waylandOutputSizeOnTheDesktop()
-{
-    QFETCH(int, transform);
-    QFETCH(QSize, size);
-    WaylandDisplay::TOutput output;
-    output.mode = QSize(2048, 1536);
-    output.transform = transform;
-    QCOMPARE(WaylandDisplay::PixelsOnDesktop(output), size);
-}
-
-void tst_Platform::waylandOutputMatchesTheScreen_data()
-{
-    using WaylandDisplay::TOutput;
-    QTest::addColumn<QList<TOutput>>("outputs");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("manufacturer");
-    QTest::addColumn<QString>("model");
-    QTest::addColumn<qsizetype>("index");
-    const auto output = [](const char *name, const char *maker, const char *model) {
-        TOutput o;
-        o.name = QString::fromLatin1(name);
-        o.manufacturer = QString::fromLatin1(maker);
-        o.model = QString::fromLatin1(model);
-        return o;
-    };
-    const QList<TOutput> two{output("DP-1", "Acme", "A1"), output("HDMI-1", "Brand", "B2")};
-    const QList<TOutput> twins{output("", "Acme", "A1"), output("", "Acme", "A1")};
-    QTest::newRow("by name") << two << QStringLiteral("HDMI-1") << QStringLiteral("Acme")
-                             << QStringLiteral("A1") << qsizetype(1);
-    QTest::newRow("unnamed output, by maker and model")
-        << QList<TOutput>{output("", "Acme", "A1"), output("", "Brand", "B2")}
-        << QStringLiteral("WL-2") << QStringLiteral("Brand") << QStringLiteral("B2")
-        << qsizetype(1);
-    QTest::newRow("two of one model cannot be told apart")
-        << twins << QStringLiteral("WL-1") << QStringLiteral("Acme") << QStringLiteral("A1")
-        << qsizetype(-1);
-    QTest::newRow("nothing alike among two")
-        << two << QStringLiteral("eDP-1") << QStringLiteral("Other") << QStringLiteral("X")
-        << qsizetype(-1);
-    QTest::newRow("the only output")
-        << QList<TOutput>{output("WL-1", "", "")} << QStringLiteral("screen0") << QString()
-        << QString() << qsizetype(0);
-    QTest::newRow("no outputs") << QList<TOutput>{} << QStringLiteral("WL-1") << QString()
-                                << QString() << qsizetype(-1);
-}
-
-void tst_Platform::waylandOutputMatchesTheScreen()
-{
-    QFETCH(QList<WaylandDisplay::TOutput>, outputs);
-    QFETCH(QString, name);
-    QFETCH(QString, manufacturer);
-    QFETCH(QString, model);
-    QFETCH(qsizetype, index);
-    QCOMPARE(WaylandDisplay::MatchingOutput(outputs, name, manufacturer, model), index);
-}
-
-void tst_Platform::swatchPaintsWhatTheDisplayMakesOfTheValue_data()
+void tst_Controls::swatchPaintsWhatTheDisplayMakesOfTheValue_data()
 {
     QTest::addColumn<quint32>("value");
     QTest::addColumn<QColor>("painted");
@@ -1053,7 +712,7 @@ void tst_Platform::swatchPaintsWhatTheDisplayMakesOfTheValue_data()
     QTest::newRow("high byte 127") << 0x7F00FF00u << QColor(0, 255, 0);
 }
 
-void tst_Platform::swatchPaintsWhatTheDisplayMakesOfTheValue()
+void tst_Controls::swatchPaintsWhatTheDisplayMakesOfTheValue()
 {
     QFETCH(quint32, value);
     QFETCH(QColor, painted);
@@ -1069,35 +728,7 @@ void tst_Platform::swatchPaintsWhatTheDisplayMakesOfTheValue()
         QCOMPARE(image.pixelColor(frame), QColor(Qt::black));
 }
 
-void tst_Platform::swatchOnPaletteDisplay()
-{
-    // System colours come from the running style's palette.
-    const QColor buttonFace = QApplication::palette().color(QPalette::Active, QPalette::Button);
-    QCOMPARE(DisplayColor(static_cast<TColor>(0x8000000Fu), false), buttonFace);
-    QCOMPARE(DisplayColor(static_cast<TColor>(0xFFFFFF0Fu), false), buttonFace); // low byte only
-    QCOMPARE(DisplayColor(static_cast<TColor>(0x80000063u), false), QColor(Qt::black));
-
-    // Palette-relative RGB takes the nearest static colour, solid.
-    QCOMPARE(DisplayColor(0x02F0C8A0, true), QColor(166, 202, 240));
-    QCOMPARE(FillBrush(0x02F0C8A0, true).style(), Qt::SolidPattern);
-    // A static colour stays solid; any other explicit RGB is dithered from static colours,
-    // the 4x4 pattern repeating across the fill.
-    QCOMPARE(FillBrush(0x00C0DCC0, true).style(), Qt::SolidPattern);
-    const QBrush dithered = FillBrush(0x00606060, true);
-    QCOMPARE(dithered.style(), Qt::TexturePattern);
-    const QRgb k = qRgb(0, 0, 0), g = qRgb(128, 128, 128), m = qRgb(160, 160, 164);
-    const QRgb expected[4][4] = {{k, g, k, g}, {g, k, g, g}, {k, g, k, g}, {m, g, g, g}};
-    const QImage pattern = dithered.textureImage();
-    QCOMPARE(pattern.size(), QSize(4, 4));
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x)
-            QCOMPARE(pattern.pixel(x, y), expected[y][x]);
-    }
-    // Without a palette, the same value is painted exactly.
-    QCOMPARE(FillBrush(0x00606060, false).color(), QColor(0x60, 0x60, 0x60));
-}
-
-void tst_Platform::swatchRepaintsOnlyOnChange()
+void tst_Controls::swatchRepaintsOnlyOnChange()
 {
     QWidget top;
     auto *shape = new TShape(&top);
@@ -1128,7 +759,7 @@ void tst_Platform::swatchRepaintsOnlyOnChange()
 
 // The device pixel ratios the controls are drawn at: whole and fractional. Each control sits
 // at a place in its window where its edges fall between device pixels at fractional ratios.
-void tst_Platform::ScaleRows()
+void tst_Controls::ScaleRows()
 {
     QTest::addColumn<qreal>("ratio");
     for (const qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
@@ -1137,7 +768,7 @@ void tst_Platform::ScaleRows()
 
 // The black frame is round(ratio) device pixels, at least 1, on all four sides; the fill
 // covers the rest with no gap; the outer size is the scaled size within one pixel.
-void tst_Platform::swatchFrameAtEveryScale()
+void tst_Controls::swatchFrameAtEveryScale()
 {
     QFETCH(qreal, ratio);
     const int line = LineAt(ratio);
@@ -1176,7 +807,7 @@ void tst_Platform::swatchFrameAtEveryScale()
 
 // The etched frame: a shadow line and a light line, each round(ratio) device pixels, on
 // all four sides.
-void tst_Platform::groupBoxFrameAtEveryScale()
+void tst_Controls::groupBoxFrameAtEveryScale()
 {
     QFETCH(qreal, ratio);
     const int line = LineAt(ratio);
@@ -1211,7 +842,7 @@ void tst_Platform::groupBoxFrameAtEveryScale()
 }
 
 // Each tick is round(ratio) device pixels wide, the inner ticks all of one length.
-void tst_Platform::trackBarTicksAtEveryScale()
+void tst_Controls::trackBarTicksAtEveryScale()
 {
     QFETCH(qreal, ratio);
     const int line = LineAt(ratio);
@@ -1260,7 +891,7 @@ void tst_Platform::trackBarTicksAtEveryScale()
 }
 
 // A label's background covers its scaled area, within one pixel on each edge.
-void tst_Platform::labelBackgroundAtEveryScale()
+void tst_Controls::labelBackgroundAtEveryScale()
 {
     QFETCH(qreal, ratio);
     QWidget window;
@@ -1289,7 +920,7 @@ void tst_Platform::labelBackgroundAtEveryScale()
 // At a ratio of 1 the slider looks exactly as the style itself draws it. (The style's
 // first paint of a groove takes the tick colour from the groove's highlight, later ones the
 // outline colour; ours are always the outline colour, so the style's second paint counts.)
-void tst_Platform::trackBarTicksAtOneAreTheStyles()
+void tst_Controls::trackBarTicksAtOneAreTheStyles()
 {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     QWidget ours;
@@ -1310,5 +941,5 @@ void tst_Platform::trackBarTicksAtOneAreTheStyles()
     QCOMPARE(RenderAt(ours, 1), RenderAt(theirs, 1));
 }
 
-QTEST_MAIN(tst_Platform)
-#include "tst_platform.moc"
+QTEST_MAIN(tst_Controls)
+#include "tst_controls.moc"

@@ -9,26 +9,38 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
-#include <QWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// What our drawing layer, QPainter on a widget, provides on any screen Qt supports. These
+// What our drawing layer, QPainter on a window, provides on any screen Qt supports. These
 // are facts of the layer, not answers of the display, so they are written down here.
 constexpr std::int32_t DrawingCaps =
     RC_BITBLT        // drawPixmap copies blocks of pixels 1:1
     | RC_BITMAP64    // images and pixmaps are limited by memory only, far beyond 64 KB
-    | RC_DI_BITMAP   // any widget renders into a QImage in memory (QWidget::render)
-    | RC_DIBTODEV    // drawImage puts device-independent images on the widget
+    | RC_DI_BITMAP   // whatever a window draws can be drawn into a QImage
+    | RC_DIBTODEV    // drawImage puts device-independent images on the window
     | RC_BIGFONT     // the font engine loads font files of any size
     | RC_STRETCHBLT  // drawPixmap into a rectangle of another size scales
     | RC_STRETCHDIB; // drawImage into a rectangle of another size scales
-// Not claimed: banding and scaling (a widget is drawn whole, in its own pixels), flood
+// Not claimed: banding and scaling (a window is drawn whole, in its own pixels), flood
 // fill (QPainter has none), device-held bitmaps (pixmaps are kept in our memory), and the
 // four capabilities that describe driver internals Qt does not have.
+
+// The window whose native window has this id. Only windows that have a native window are
+// asked: asking any other for its id would create one.
+QWindow *NativeWindow(WId id)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    const auto found = std::find_if(windows.begin(), windows.end(), [id](const QWindow *window) {
+        return window->handle() && window->winId() == id;
+    });
+    return found != windows.end() ? *found : nullptr;
+}
 
 class TScreenDevice final : public TDeviceContext
 {
@@ -78,8 +90,9 @@ public:
     void ReleaseScreenDevice(HDC) noexcept override {}
     HDC ObtainWindowDevice(TWindowId window) override
     {
-        const QWidget *widget = QWidget::find(static_cast<WId>(window));
-        return widget ? DeviceFor(widget->screen()) : nullptr;
+        // The screen the window system put the window on, shown or not.
+        const QWindow *native = NativeWindow(static_cast<WId>(window));
+        return native ? DeviceFor(native->screen()) : nullptr;
     }
 
 private:

@@ -5,7 +5,7 @@
 
 #include "DisplayReading.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
 
@@ -69,7 +69,7 @@ TColor GetSysColor(int index)
     if (index < 0 || index >= static_cast<int>(std::size(SysColorRoles)))
         return 0;
     const SysColorRole &element = SysColorRoles[index];
-    return ValueOf(QApplication::palette().color(element.Group, element.Role));
+    return ValueOf(QGuiApplication::palette().color(element.Group, element.Role));
 }
 
 QColor DisplayColor(TColor value, bool paletteDisplay)

@@ -1,0 +1,170 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The application object: the errors it reports, the windows it creates and owns, and the
+// window icon it sets once the first frame is up.
+
+#include "Application.h"
+#include "Form.h"
+#include "WindowIcon.h"
+
+#include "../support/ErrorBoxWatcher.h"
+#include "../support/EventCounter.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+class tst_Application : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { mApplication = std::make_unique<TApplication>(); }
+    void cleanupTestCase() { mApplication.reset(); }
+
+    void errorBoxLooksRight();
+    void creationErrorIsShownOnceAndConstructionGoesOn();
+    void failedConstructionClearsTheGlobal();
+    void everyCreatedFormIsOwned();
+    void windowIconComesAfterTheFirstFrame();
+
+private:
+    std::unique_ptr<TApplication> mApplication;
+};
+
+void tst_Application::errorBoxLooksRight()
+{
+    ErrorBoxWatcher watcher;
+    CallHandler([](QObject *) { throw ERangeError(); }, nullptr);
+    QCOMPARE(watcher.boxes().size(), 1);
+    const ErrorBoxWatcher::Box box = watcher.boxes().front();
+    QCOMPARE(box.title, QStringLiteral("tst_application")); // the executable's name
+    QCOMPARE(box.text, QStringLiteral("Range check error."));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, 1);
+}
+
+namespace {
+class FailingForm : public TForm
+{
+public:
+    static inline FailingForm *Global = nullptr;
+    static inline bool GlobalWasSet = false;
+    static inline bool WasVisible = true;
+    FailingForm()
+    {
+        OnCreate = [this](QObject *) {
+            GlobalWasSet = Global == this;
+            WasVisible = isVisible();
+            throw EIntOverflow();
+        };
+        DoCreate();
+    }
+};
+} // namespace
+
+void tst_Application::creationErrorIsShownOnceAndConstructionGoesOn()
+{
+    ErrorBoxWatcher watcher;
+    TApplication application;
+    application.CreateForm(FailingForm::Global);
+    QVERIFY(FailingForm::Global);
+    QVERIFY(FailingForm::GlobalWasSet);
+    QVERIFY(!FailingForm::WasVisible);
+    QCOMPARE(watcher.texts(), QStringList{"Integer overflow."});
+    QCOMPARE(application.MainForm(), FailingForm::Global);
+    FailingForm::Global->ShowFirstTime();
+    QVERIFY(QTest::qWaitForWindowExposed(FailingForm::Global));
+    QCOMPARE(watcher.boxes().size(), 1);
+}
+
+namespace {
+class UnbuildableForm : public TForm
+{
+public:
+    static inline UnbuildableForm *Global = nullptr;
+    static inline bool GlobalWasSet = false;
+    UnbuildableForm()
+    {
+        GlobalWasSet = Global == this;
+        throw EOutOfResources("Cannot create the window");
+    }
+};
+} // namespace
+
+void tst_Application::failedConstructionClearsTheGlobal()
+{
+    ErrorBoxWatcher watcher;
+    TApplication application;
+    QVERIFY_THROWS_EXCEPTION(EOutOfResources, application.CreateForm(UnbuildableForm::Global));
+    QVERIFY(UnbuildableForm::GlobalWasSet);
+    QVERIFY(!UnbuildableForm::Global);
+    QVERIFY(!application.MainForm());
+    QCOMPARE(application.Run(), 0);     // no main window: nothing to run
+    QVERIFY(watcher.boxes().isEmpty()); // the caller reports it, not the guard
+}
+
+void tst_Application::everyCreatedFormIsOwned()
+{
+    QPointer<TForm> main;
+    QPointer<TForm> second;
+    {
+        TApplication application;
+        TForm *first = nullptr;
+        TForm *other = nullptr;
+        application.CreateForm(first);
+        application.CreateForm(other);
+        QCOMPARE(application.MainForm(), first);
+        main = first;
+        second = other;
+        QVERIFY(second);
+    }
+    QVERIFY(!main);
+    QVERIFY(!second); // the second window goes with the application, not leaked
+}
+
+void tst_Application::windowIconComesAfterTheFirstFrame()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList files;
+    for (const int size : {16, 32}) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        files << dir.filePath(QStringLiteral("%1.png").arg(size));
+        QVERIFY(image.save(files.back(), "PNG"));
+    }
+    // A missing image and one that is no PNG are left out, quietly.
+    files << dir.filePath(QStringLiteral("missing.png"));
+    QFile broken(dir.filePath(QStringLiteral("broken.png")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("GIF89a not a png");
+    broken.close();
+    files << broken.fileName();
+
+    QApplication::setWindowIcon(QIcon());
+    SetWindowIconAfterFirstFrame(files);
+    QWidget window;
+    window.resize(100, 100);
+    QCoreApplication::processEvents();
+    QVERIFY(QApplication::windowIcon().isNull()); // nothing painted yet
+
+    EventCounter painted(&window, QEvent::Paint);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(painted.count > 0);
+    QTRY_COMPARE(QApplication::windowIcon().availableSizes(),
+                 (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    QCOMPARE(window.windowIcon().availableSizes().size(), 2);
+    QApplication::setWindowIcon(QIcon());
+}
+
+QTEST_MAIN(tst_Application)
+#include "tst_application.moc"

@@ -1,0 +1,246 @@
+// SPDX-FileCopyrightText: 2026 The Huevane developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The window system's side: where a window goes on its screen and how a frame found late
+// moves it, the Wayland outputs, and the colours the display paints for a colour value.
+// Qt's GUI layer only: no widgets.
+
+#include "DisplayColors.h"
+#include "WaylandDisplay.h"
+#include "WindowPlacement.h"
+
+#include <QBrush>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QTest>
+
+#include <optional>
+
+class tst_WindowSystem : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowIsCentredInDevicePixels_data();
+    void windowIsCentredInDevicePixels();
+    void frameSetAfterMappingRecentres_data();
+    void frameSetAfterMappingRecentres();
+    void waylandOutputSizeOnTheDesktop_data();
+    void waylandOutputSizeOnTheDesktop();
+    void waylandOutputMatchesTheScreen_data();
+    void waylandOutputMatchesTheScreen();
+
+    void swatchOnPaletteDisplay();
+};
+
+// The window is 436 x 498 logical pixels; openbox frames it with 1, 20, 1 and 1 device
+// pixels (left, top, right, bottom). The whole window, frame included, is centred in device
+// pixels, the odd pixel left over going right and down; the corners are then given back in
+// logical pixels, rounded.
+void tst_WindowSystem::windowIsCentredInDevicePixels_data()
+{
+    QTest::addColumn<QSize>("screen"); // device pixels
+    QTest::addColumn<QPoint>("origin");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QPoint>("frameCorner");
+    QTest::addColumn<QPoint>("clientCorner");
+    const QSize xga(1024, 768);
+    const QSize uxga(1600, 1200);
+    const QMargins none;
+    const QMargins openbox(1, 20, 1, 1);
+    QTest::newRow("no frame") << xga << QPoint() << none << 1.0 << QPoint(294, 135)
+                              << QPoint(294, 135);
+    QTest::newRow("openbox's frame")
+        << xga << QPoint() << openbox << 1.0 << QPoint(293, 124) << QPoint(294, 144);
+    QTest::newRow("no frame at 2")
+        << QSize(2048, 1536) << QPoint() << none << 2.0 << QPoint(294, 135) << QPoint(294, 135);
+    // 545 x 623 device pixels: 527.5 and 288.5 to either side, which centring in logical
+    // pixels (422, 231) misses by a device pixel vertically.
+    QTest::newRow("no frame at 1.25")
+        << uxga << QPoint() << none << 1.25 << QPoint(422, 230) << QPoint(422, 230);
+    QTest::newRow("no frame at 1.5")
+        << uxga << QPoint() << none << 1.5 << QPoint(315, 151) << QPoint(315, 151);
+    QTest::newRow("openbox's frame at 1.5")
+        << uxga << QPoint() << openbox << 1.5 << QPoint(315, 144) << QPoint(315, 157);
+    QTest::newRow("no frame at 1.75")
+        << QSize(1920, 1080) << QPoint() << none << 1.75 << QPoint(330, 59) << QPoint(330, 59);
+    QTest::newRow("openbox's frame at 1.75")
+        << QSize(1920, 1080) << QPoint() << openbox << 1.75 << QPoint(330, 53) << QPoint(330, 65);
+    QTest::newRow("second screen to the right")
+        << uxga << QPoint(1024, 0) << none << 1.5 << QPoint(1339, 151) << QPoint(1339, 151);
+    QTest::newRow("screen lower than the window")
+        << QSize(1024, 400) << QPoint() << none << 1.0 << QPoint(294, 0) << QPoint(294, 0);
+    QTest::newRow("screen smaller than the window")
+        << QSize(400, 300) << QPoint() << none << 1.0 << QPoint(0, 0) << QPoint(0, 0);
+    QTest::newRow("screen smaller than the framed window")
+        << QSize(400, 300) << QPoint() << openbox << 1.0 << QPoint(0, 0) << QPoint(1, 20);
+    QTest::newRow("screen smaller than the framed window at 1.5")
+        << QSize(600, 450) << QPoint() << openbox << 1.5 << QPoint(0, 0) << QPoint(1, 13);
+}
+
+void tst_WindowSystem::windowIsCentredInDevicePixels()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, origin);
+    QFETCH(QMargins, frame);
+    QFETCH(qreal, ratio);
+    QFETCH(QPoint, frameCorner);
+    QFETCH(QPoint, clientCorner);
+    const TWindowPlace place = CentredPlace(screen, origin, frame, QSize(436, 498), ratio);
+    QCOMPARE(place.frame, frameCorner);
+    QCOMPARE(place.client, clientCorner);
+}
+
+// The same window, placed for the frame the window manager named before mapping (or for
+// none), then told the frame it really drew. kwin's Breeze frame is 41 device pixels of
+// title bar; mutter's 37.
+void tst_WindowSystem::frameSetAfterMappingRecentres_data()
+{
+    QTest::addColumn<QSize>("screen"); // device pixels
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QMargins>("assumed");
+    QTest::addColumn<QMargins>("actual");
+    QTest::addColumn<QPoint>("clientNow");
+    QTest::addColumn<QPoint>("movedTo"); // (-1, -1): stays
+    const QSize xga(1024, 768);
+    const QPoint stays(-1, -1);
+    const QMargins none;
+    const QMargins openbox(1, 20, 1, 1);
+    const QMargins breeze(0, 41, 0, 0);
+    const QMargins mutter(0, 37, 0, 0);
+    // Placed for no frame at (294, 135); for openbox's with the client area at (294, 144).
+    QTest::newRow("frame named before mapping")
+        << xga << 1.0 << openbox << openbox << QPoint(294, 144) << stays;
+    QTest::newRow("kwin: the frame's corner where the window was put")
+        << xga << 1.0 << none << breeze << QPoint(294, 176) << QPoint(294, 155);
+    QTest::newRow("mutter: the client area where it was put")
+        << xga << 1.0 << none << mutter << QPoint(294, 135) << QPoint(294, 153);
+    QTest::newRow("a frame other than the one named")
+        << xga << 1.0 << openbox << breeze << QPoint(294, 144) << QPoint(294, 155);
+    QTest::newRow("moved by the user") << xga << 1.0 << none << breeze << QPoint(100, 80) << stays;
+    QTest::newRow("moved by the user by a few pixels")
+        << xga << 1.0 << none << breeze << QPoint(297, 176) << stays;
+    QTest::newRow("already where the frame is centred")
+        << xga << 1.0 << none << breeze << QPoint(294, 155) << stays;
+    // 654 x 807 device pixels framed: corner (473, 196), client area at (473, 256).
+    QTest::newRow("kwin at 1.5") << QSize(1600, 1200) << 1.5 << none << QMargins(0, 60, 0, 0)
+                                 << QPoint(315, 191) << QPoint(315, 171);
+}
+
+void tst_WindowSystem::frameSetAfterMappingRecentres()
+{
+    QFETCH(QSize, screen);
+    QFETCH(qreal, ratio);
+    QFETCH(QMargins, assumed);
+    QFETCH(QMargins, actual);
+    QFETCH(QPoint, clientNow);
+    QFETCH(QPoint, movedTo);
+    const QSize client(436, 498);
+    const TWindowPlace placed = CentredPlace(screen, QPoint(), assumed, client, ratio);
+    const TWindowPlace centred = CentredPlace(screen, QPoint(), actual, client, ratio);
+    const std::optional<QPoint> moved =
+        CorrectedClientPlace(placed, assumed, actual, clientNow, centred, ratio);
+    QCOMPARE(moved.value_or(QPoint(-1, -1)), movedTo);
+}
+
+void tst_WindowSystem::waylandOutputSizeOnTheDesktop_data()
+{
+    QTest::addColumn<int>("transform");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("normal") << 0 << QSize(2048, 1536);
+    QTest::newRow("90") << 1 << QSize(1536, 2048);
+    QTest::newRow("180") << 2 << QSize(2048, 1536);
+    QTest::newRow("270") << 3 << QSize(1536, 2048);
+    QTest::newRow("flipped") << 4 << QSize(2048, 1536);
+    QTest::newRow("flipped 90") << 5 << QSize(1536, 2048);
+    QTest::newRow("flipped 270") << 7 << QSize(1536, 2048);
+}
+
+void tst_WindowSystem::waylandOutputSizeOnTheDesktop()
+{
+    QFETCH(int, transform);
+    QFETCH(QSize, size);
+    WaylandDisplay::TOutput output;
+    output.mode = QSize(2048, 1536);
+    output.transform = transform;
+    QCOMPARE(WaylandDisplay::PixelsOnDesktop(output), size);
+}
+
+void tst_WindowSystem::waylandOutputMatchesTheScreen_data()
+{
+    using WaylandDisplay::TOutput;
+    QTest::addColumn<QList<TOutput>>("outputs");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("manufacturer");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<qsizetype>("index");
+    const auto output = [](const char *name, const char *maker, const char *model) {
+        TOutput o;
+        o.name = QString::fromLatin1(name);
+        o.manufacturer = QString::fromLatin1(maker);
+        o.model = QString::fromLatin1(model);
+        return o;
+    };
+    const QList<TOutput> two{output("DP-1", "Acme", "A1"), output("HDMI-1", "Brand", "B2")};
+    const QList<TOutput> twins{output("", "Acme", "A1"), output("", "Acme", "A1")};
+    QTest::newRow("by name") << two << QStringLiteral("HDMI-1") << QStringLiteral("Acme")
+                             << QStringLiteral("A1") << qsizetype(1);
+    QTest::newRow("unnamed output, by maker and model")
+        << QList<TOutput>{output("", "Acme", "A1"), output("", "Brand", "B2")}
+        << QStringLiteral("WL-2") << QStringLiteral("Brand") << QStringLiteral("B2")
+        << qsizetype(1);
+    QTest::newRow("two of one model cannot be told apart")
+        << twins << QStringLiteral("WL-1") << QStringLiteral("Acme") << QStringLiteral("A1")
+        << qsizetype(-1);
+    QTest::newRow("nothing alike among two")
+        << two << QStringLiteral("eDP-1") << QStringLiteral("Other") << QStringLiteral("X")
+        << qsizetype(-1);
+    QTest::newRow("the only output")
+        << QList<TOutput>{output("WL-1", "", "")} << QStringLiteral("screen0") << QString()
+        << QString() << qsizetype(0);
+    QTest::newRow("no outputs") << QList<TOutput>{} << QStringLiteral("WL-1") << QString()
+                                << QString() << qsizetype(-1);
+}
+
+void tst_WindowSystem::waylandOutputMatchesTheScreen()
+{
+    QFETCH(QList<WaylandDisplay::TOutput>, outputs);
+    QFETCH(QString, name);
+    QFETCH(QString, manufacturer);
+    QFETCH(QString, model);
+    QFETCH(qsizetype, index);
+    QCOMPARE(WaylandDisplay::MatchingOutput(outputs, name, manufacturer, model), index);
+}
+
+void tst_WindowSystem::swatchOnPaletteDisplay()
+{
+    // System colours come from the application's palette (the style sets it).
+    const QColor buttonFace = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
+    QCOMPARE(DisplayColor(static_cast<TColor>(0x8000000Fu), false), buttonFace);
+    QCOMPARE(DisplayColor(static_cast<TColor>(0xFFFFFF0Fu), false), buttonFace); // low byte only
+    QCOMPARE(DisplayColor(static_cast<TColor>(0x80000063u), false), QColor(Qt::black));
+
+    // Palette-relative RGB takes the nearest static colour, solid.
+    QCOMPARE(DisplayColor(0x02F0C8A0, true), QColor(166, 202, 240));
+    QCOMPARE(FillBrush(0x02F0C8A0, true).style(), Qt::SolidPattern);
+    // A static colour stays solid; any other explicit RGB is dithered from static colours,
+    // the 4x4 pattern repeating across the fill.
+    QCOMPARE(FillBrush(0x00C0DCC0, true).style(), Qt::SolidPattern);
+    const QBrush dithered = FillBrush(0x00606060, true);
+    QCOMPARE(dithered.style(), Qt::TexturePattern);
+    const QRgb k = qRgb(0, 0, 0), g = qRgb(128, 128, 128), m = qRgb(160, 160, 164);
+    const QRgb expected[4][4] = {{k, g, k, g}, {g, k, g, g}, {k, g, k, g}, {m, g, g, g}};
+    const QImage pattern = dithered.textureImage();
+    QCOMPARE(pattern.size(), QSize(4, 4));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            QCOMPARE(pattern.pixel(x, y), expected[y][x]);
+    }
+    // Without a palette, the same value is painted exactly.
+    QCOMPARE(FillBrush(0x00606060, false).color(), QColor(0x60, 0x60, 0x60));
+}
+
+QTEST_MAIN(tst_WindowSystem)
+#include "tst_windowsystem.moc"
