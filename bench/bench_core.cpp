@@ -197,6 +197,16 @@ void hexBaseline(benchmark::State &state, const std::vector<std::string> &texts)
 
 // --- Pairs and the ratio report -----------------------------------------------------
 
+// A run that did not measure anything: Google Benchmark up to 1.7 flags it with
+// error_occurred, from 1.8 on with skipped (an error, or a skip the benchmark asked for).
+template<typename R> bool measuredNothing(const R &run)
+{
+    if constexpr (requires { run.skipped; })
+        return run.skipped != decltype(run.skipped){};
+    else
+        return run.error_occurred;
+}
+
 struct Pair
 {
     std::string name;
@@ -213,7 +223,7 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.run_type != Run::RT_Iteration || measuredNothing(run))
                 continue;
             auto &times = mTimes[run.run_name.function_name];
             const auto index =

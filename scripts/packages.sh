@@ -48,7 +48,32 @@ TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xc
 # The gates scripts/test runs before building: the C++ code's formatting, the shell
 # scripts and the Python scripts, each checked by Debian's own tool.
 LINT_PACKAGES=(clang-format shellcheck pyflakes3 git)
+# The major version of the compiler that Debian's clang package brings: its runtimes
+# (libFuzzer, the sanitizers) come in a package named after it. Known for the releases the
+# commands are made for; on any other, apt tells.
+clang_major() {
+    local codename
+    codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release 2>/dev/null | tr -d '"')
+    case "$codename" in
+    bookworm) echo 14 ;;
+    trixie) echo 19 ;;
+    *)
+        if [ -z "$(apt-cache depends clang 2>/dev/null)" ] && [ "$(id -u)" -eq 0 ]; then
+            apt-get update -qq >&2
+        fi
+        apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' |
+            head -n1
+        ;;
+    esac
+}
+
 # The fuzz targets (scripts/fuzz): clang with libFuzzer and its sanitizer runtimes.
-FUZZ_PACKAGES=(cmake ninja-build clang libclang-rt-14-dev)
+FUZZ_PACKAGES=(cmake ninja-build clang)
+clang_version=$(clang_major)
+if [ -n "$clang_version" ]; then
+    FUZZ_PACKAGES+=("libclang-rt-$clang_version-dev")
+else
+    echo "warning: cannot tell which clang this release brings; its runtimes are not installed" >&2
+fi
 # The benchmarks (scripts/bench): Google Benchmark, and the window benchmarks' X server.
 BENCH_PACKAGES=(libbenchmark-dev xvfb python3 python3-xlib)

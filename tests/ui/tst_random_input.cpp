@@ -397,7 +397,7 @@ QString Printable(const QString &text, qsizetype limit = 48)
         if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'\\' && c != u'"')
             out += c;
         else
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            out += QStringLiteral("\\u%1").arg(uint{c.unicode()}, 4, 16, QLatin1Char('0'));
     }
     if (text.size() > limit)
         out += QStringLiteral("... (%1 characters)").arg(text.size());
