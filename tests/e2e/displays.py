@@ -910,7 +910,20 @@ enable-hot-corners=false
         self.outer.xdotool(*args)
 
     def click_at(self, x, y):
-        self.outer.click_at(x, y)
+        """A left click at x, y (device pixels), once the shell shows the pointer there: its
+        image, or the hover it causes, changes the pixels just right of and below it. The
+        shell takes the pointer's motion and its button from the nested server as separate
+        events; on a busy machine a click sent at once can land at the pointer's old
+        place."""
+        reach = round(8 * self.scale)
+
+        def near(picture):
+            return [picture.at(x + dx, y + dy) for dy in range(reach) for dx in range(reach)]
+
+        before = near(self.screenshot())
+        self.xdotool("mousemove", str(x), str(y))
+        wait_for(f"the shell's pointer at {x},{y}", lambda: near(self.screenshot()) != before)
+        self.xdotool("click", "1")
 
     def screenshot(self, png=None):
         """The output as rows of RGB bytes, read straight from xwd's picture: the desk is

@@ -762,7 +762,7 @@ def client_by_red_swatch(picture, outer, scale):
 def title_bar_buttons(picture, window, scale):
     """The buttons of the title bar the program draws on GNOME, left to right, each named by
     its shape, with its centre: the shapes drawn on the strip above the client area (as
-    wide as it, clear of the title bar's rounded corners), right of the title (the shape
+    wide as it, below the title bar's rounded corners), right of the title (the shape
     over the window's middle), told apart by gaps wider than 4 logical pixels. The strip is
     plain; whatever differs from it is drawn, whether the window is active (black) or not
     (grey)."""
@@ -773,7 +773,8 @@ def title_bar_buttons(picture, window, scale):
     def drawn(x, y):
         return max(abs(a - b) for a, b in zip(picture.at(x, y), plain)) > 40
 
-    ink = [[y for y in range(top, bottom) if drawn(x, y)]
+    # Below the rounded top corners, whose curve would read as a shape at the edges.
+    ink = [[y for y in range(top + device(10, scale), bottom) if drawn(x, y)]
             for x in range(client_left, client_left + client_width)]
     shapes = []  # [first column, last column, top row, bottom row]
     for i, rows in enumerate(ink):
@@ -802,22 +803,31 @@ def title_bar_buttons(picture, window, scale):
     return buttons
 
 
-# Qt draws the title bar itself where the compositor draws none, and its title bar always
-# offers minimise, maximise and close, whatever the window's hints and size limits say.
-# On this fixed-size window the maximise button must do nothing a user can see.
+# Qt draws the title bar itself where the compositor draws none. Its plain title bar
+# (Qt 6.4) always offers minimise, maximise and close, whatever the window's hints and size
+# limits say: on this fixed-size window the maximise button must do nothing a user can see.
+# Its GNOME-like title bar (Qt 6.8 on GNOME) offers the buttons the desktop's settings
+# portal names (close alone by default; none where no portal runs, as on this desk).
 QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
 
 
 def check_maximise_does_nothing(server, program, window, scale):
-    """The title bar Qt draws shows its three buttons; pressing maximise leaves the window
-    as it was, without a single frame at another size: no buffer the program makes after
-    the press (its Wayland requests, WAYLAND_DEBUG) is larger than its window's, and the
-    window is found again at its place. The press is done once the compositor's answer to
-    the request's withdrawal has been taken and a frame committed after it."""
+    """The title bar Qt draws offers no maximise button, or, where it shows its three
+    buttons, pressing maximise leaves the window as it was, without a single frame at
+    another size: no buffer the program makes after the press (its Wayland requests,
+    WAYLAND_DEBUG) is larger than its window's, and the window is found again at its
+    place. The press is done once the compositor's answer to the request's withdrawal has
+    been taken and a frame committed after it."""
     picture = server.screenshot()
     buttons = title_bar_buttons(picture, window, scale)
-    if [name for name, _ in buttons] != QT_TITLE_BAR_BUTTONS:
-        raise Failure(f"the title bar shows the buttons {[n for n, _ in buttons]}, expected "
+    names = [name for name, _ in buttons]
+    if "maximise" not in names:
+        if not set(names) <= {"minimise", "close"}:
+            raise Failure(f"the title bar shows the buttons {names}")
+        print(f"ok: the title bar offers no maximise button (it shows {names})", flush=True)
+        return
+    if names != QT_TITLE_BAR_BUTTONS:
+        raise Failure(f"the title bar shows the buttons {names}, expected "
                       f"{QT_TITLE_BAR_BUTTONS}")
     print(f"ok: the title bar shows the buttons {QT_TITLE_BAR_BUTTONS}", flush=True)
 
@@ -1001,6 +1011,13 @@ def case_wayland_outputs(binary, out, workdir):
         with started(binary, server, workdir, shot) as program:
             wait_placed(server)
             output, problems = crisp_swatches(program, server, "the window came up")
+            if output != name and behind:
+                # Mapped, the window moves from the primary screen to this output: the
+                # same screen change, with the scale one step behind.
+                print(f"EXPECTED FAILURE on Qt {qt}: {QT_SCREEN_CHANGE_BEHIND}\n  "
+                      + "\n  ".join([f"opened with the pointer on {name}:"] + problems),
+                      flush=True)
+                return
             if output != name:
                 raise Failure("\n  ".join([f"opened with the pointer on {name}:"] + problems))
             close_by_title_bar(server, program)
@@ -1089,12 +1106,34 @@ def keep_place_when_minimised(server, window, client):
     print("ok: minimised and restored in place", flush=True)
 
 
+def kwin_lacks_alt_f4(desk):
+    """Whether the desk's window manager is kwin 6 or later, whose Alt+F4 is no longer its
+    own."""
+    if "kwin_x11" not in desk.window_manager:
+        return False
+    got = subprocess.run(["kwin_x11", "--version"], capture_output=True, text=True)
+    version = re.search(r"(\d+)\.\d+", got.stdout + got.stderr)
+    return bool(version) and int(version.group(1)) >= 6
+
+
 def close_on_desk(desk, server, program, window):
     """Closes the window the way a user of that desk does; the program ends with 0."""
-    if desk.wayland:
+    if desk.gnome:
+        # The close button of Qt's plain title bar; the shell's own Alt+F4 where Qt draws
+        # its GNOME-like one, whose buttons depend on the desktop's settings portal.
+        buttons = title_bar_buttons(server.screenshot(), window, desk.scale)
+        if [name for name, _ in buttons] == QT_TITLE_BAR_BUTTONS:
+            server.click_at(*dict(buttons)["close"])
+        else:
+            program.keys("alt+F4")
+    elif desk.wayland:
         # The close button of the title bar the program draws itself.
         x, y, width, _ = window.position
         server.click_at(device(x + width - 18, desk.scale), device(y + 14, desk.scale))
+    elif desk.window_manager and kwin_lacks_alt_f4(desk):
+        # Plasma 6 moved Alt+F4 out of kwin into its global shortcut service, which only
+        # a full session runs: the close button's request instead.
+        server.close_politely(window)
     elif desk.window_manager:
         program.keys("alt+F4")
     else:
