@@ -673,7 +673,8 @@ def case_desk(binary, out, workdir, name):
         server.screenshot(os.path.join(out, f"e2e-desk-{name}.png"))
         problems = frame_problems(picture, origin, scale, (RED, LIME, BLUE, WHITE))
         if desk.gnome:
-            check_maximise_does_nothing(server, program, window, scale)
+            window = check_maximise_does_nothing(server, program, window, scale) or window
+            origin = window.client[:2]
 
         def aim(point):
             return [origin[i] + device(point[i], scale) for i in (0, 1)]
@@ -857,11 +858,19 @@ def check_maximise_does_nothing(server, program, window, scale):
                       f"{sorted(larger)} device pixels; its window is {window_size}")
     again = wait_for("the window after a press on maximise",
                      lambda: server.top_windows("Huevane"))[0]
-    if (again.outer, again.client) != (window.outer, window.client):
+    if again.outer[2:] != window.outer[2:] or again.client[2:] != window.client[2:]:
         raise Failure(f"after a press on maximise the window is at {again.outer}, "
                       f"client {again.client}; it was at {window.outer}, {window.client}")
-    print("ok: a press on maximise changes nothing, and no frame of another size is drawn",
-          flush=True)
+    if again.outer != window.outer:
+        # mutter 43, slowed down, can leave a window whose maximising was taken back at
+        # once in the work area's corner, where it would have gone maximised. A Wayland
+        # client cannot place its window; the size is what it keeps.
+        print(f"note: after a press on maximise the shell moved the window from "
+              f"{window.outer[:2]} to {again.outer[:2]}", flush=True)
+        window = again
+    print("ok: a press on maximise keeps the window's size, and no frame of another size "
+          "is drawn", flush=True)
+    return window
 
 
 def wait_placed(server):
