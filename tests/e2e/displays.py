@@ -342,23 +342,8 @@ class Weston:
         self.proc = None
         self.runtime = None
         try:
-            self.runtime = private_dir("weston")
-            self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
-            # No on-screen keyboard (weston's own would pop up over the window whenever
-            # a text box takes the focus) and no panel, whose launcher a stray click
-            # would turn into a terminal over the window.
-            config = os.path.join(workdir, "weston.ini")
-            with open(config, "w") as f:
-                f.write("[input-method]\npath=\n[shell]\npanel-position=none\n")
-            with open(os.path.join(workdir, "weston.log"), "wb") as log:
-                self.proc = subprocess.Popen(
-                    ["weston", f"--config={config}", "--backend=x11-backend.so", "--use-pixman", "--debug",
-                     f"--scale={scale}", f"--width={size[0] // scale}",
-                     f"--height={size[1] // scale}", "--idle-time=0",
-                     f"--socket={self.SOCKET}"],
-                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                    env=clean_env(DISPLAY=self.outer.name, XDG_RUNTIME_DIR=self.runtime),
-                    start_new_session=True)
+            self.start_weston(workdir, [f"--scale={scale}", f"--width={size[0] // scale}",
+                                        f"--height={size[1] // scale}"])
             wait_for("weston's desktop shell to come up",
                      lambda: "background for output" in self.scene_graph())
             wait_for("weston's output window on the nested X server", self.output_window_shown)
@@ -366,6 +351,25 @@ class Weston:
         except Exception:
             self.stop()
             raise
+
+    def start_weston(self, workdir, options, outputs=""):
+        """Starts weston on the nested server with the options and [output] sections
+        given; its runtime directory, with the socket, is private and short, its log and
+        configuration go to workdir. No on-screen keyboard (weston's own would pop up over
+        the window whenever a text box takes the focus) and no panel, whose launcher a
+        stray click would turn into a terminal over the window."""
+        self.runtime = private_dir("weston")
+        self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
+        config = os.path.join(workdir, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[input-method]\npath=\n[shell]\npanel-position=none\n" + outputs)
+        with open(os.path.join(workdir, "weston.log"), "wb") as log:
+            self.proc = subprocess.Popen(
+                ["weston", f"--config={config}", "--backend=x11-backend.so", "--use-pixman",
+                 "--debug", "--idle-time=0", f"--socket={self.SOCKET}", *options],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                env=clean_env(DISPLAY=self.outer.name, XDG_RUNTIME_DIR=self.runtime),
+                start_new_session=True)
 
     def __enter__(self):
         return self
@@ -548,21 +552,10 @@ class WestonOutputs(Weston):
         self.proc = None
         self.runtime = None
         try:
-            self.runtime = private_dir("weston")
-            self.shots = tempfile.mkdtemp(prefix="weston-shots-", dir=workdir)
-            config = os.path.join(workdir, "weston.ini")
-            with open(config, "w") as f:
-                f.write("[input-method]\npath=\n[shell]\npanel-position=none\n")
-                for name, _, width, height, scale in self.outputs:
-                    f.write(f"[output]\nname={name}\nmode={width}x{height}\nscale={scale}\n")
-            with open(os.path.join(workdir, "weston.log"), "wb") as log:
-                self.proc = subprocess.Popen(
-                    ["weston", f"--config={config}", "--backend=x11-backend.so",
-                     "--use-pixman", "--debug", f"--output-count={len(self.outputs)}",
-                     "--idle-time=0", f"--socket={self.SOCKET}"],
-                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                    env=clean_env(DISPLAY=self.outer.name, XDG_RUNTIME_DIR=self.runtime),
-                    start_new_session=True)
+            self.start_weston(
+                workdir, [f"--output-count={len(self.outputs)}"],
+                "".join(f"[output]\nname={name}\nmode={width}x{height}\nscale={scale}\n"
+                        for name, _, width, height, scale in self.outputs))
             wait_for("weston's desktop shell to come up on every output",
                      lambda: all(f"background for output {name}" in self.scene_graph()
                                  for name, *_ in self.outputs))
