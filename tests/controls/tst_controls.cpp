@@ -877,16 +877,47 @@ void tst_Controls::trackBarTicksAtEveryScale()
     }
     QVERIFY(lengths[1] == lengths[2] && lengths[2] == lengths[3]);
     QVERIFY(lengths[0] == lengths[4] && lengths[0] > lengths[1]);
-    // Each where the thumb's centre is at its value, scaled, within one pixel.
-    QStyleOptionSlider option;
-    option.initFrom(trackBar);
-    const int length = trackBar->style()->pixelMetric(QStyle::PM_SliderLength, &option, trackBar);
+    // Each tick lies under the thumb's centre at its value, within one pixel: the thumb is
+    // found in the pixels that change when it moves from that value to the far end.
     const int values[] = {0, 64, 128, 192, 255};
     for (std::size_t i = 0; i < best.size(); ++i) {
-        const int pos =
-            QStyle::sliderPositionFromValue(0, 255, values[i], 256 - length) + length / 2;
-        const qreal centre = best[i].start + line / 2.0;
-        QVERIFY2(std::abs(centre - (9 + pos + 0.5) * ratio) <= 1, qPrintable(Describe(best)));
+        const int far = values[i] < 128 ? 255 : 0;
+        trackBar->setValue(values[i]);
+        const QImage here = RenderAt(window, ratio);
+        trackBar->setValue(far);
+        const QImage there = RenderAt(window, ratio);
+        // The thumb at each place is a run of changed pixels; Fusion fills the groove up to
+        // the thumb, so rows through the groove change all along: the row taken is the one
+        // with the most changes that form exactly two runs of one width, the two thumbs.
+        std::pair<int, int> thumb; // first and last column of the thumb at the value
+        int most = 0;
+        for (int y = 0; y < static_cast<int>((5 + 30) * ratio); ++y) {
+            std::vector<std::pair<int, int>> runs;
+            for (int x = 0; x < here.width(); ++x) {
+                if (here.pixel(x, y) == there.pixel(x, y))
+                    continue;
+                if (!runs.empty() && runs.back().second == x - 1)
+                    runs.back().second = x;
+                else
+                    runs.push_back({x, x});
+            }
+            const int count =
+                runs.size() != 2 || runs[0].second - runs[0].first != runs[1].second - runs[1].first
+                    ? 0
+                    : 2 * (runs[0].second - runs[0].first + 1);
+            if (count > most) {
+                most = count;
+                thumb = far > values[i] ? runs[0] : runs[1];
+            }
+        }
+        QVERIFY(most > 0);
+        const qreal thumbCentre = (thumb.first + thumb.second + 1) / 2.0;
+        const qreal tickCentre = best[i].start + line / 2.0;
+        QVERIFY2(std::abs(tickCentre - thumbCentre) <= 1,
+                 qPrintable(QStringLiteral("value %1: thumb centre %2, ticks %3")
+                                .arg(values[i])
+                                .arg(thumbCentre)
+                                .arg(Describe(best))));
     }
 }
 
