@@ -31,10 +31,12 @@ import argparse
 import importlib.util
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 # Only the private X server is the end-to-end tests' own; the compositor, the environment
@@ -135,11 +137,19 @@ def load_average():
 
 def run_once(path, env):
     """Spawns path, waits for it; returns (seconds from spawn to exit, peak RSS in KiB,
-    seconds of CPU time, user and system, of all its threads)."""
+    seconds of CPU time, user and system, of all its threads), or None when it had not
+    ended after DEADLINE and was killed. Qt 6.4's Wayland client now and then never ends:
+    its main thread waits at exit for its event thread, which waits in libwayland for a
+    read that never comes. Such a run is left out; it does not stop the benchmark."""
     start = time.perf_counter()
     pid = os.posix_spawn(path, [path], env)
+    watchdog = threading.Timer(DEADLINE, os.kill, (pid, signal.SIGKILL))
+    watchdog.start()
     _, status, usage = os.wait4(pid, 0)
     elapsed = time.perf_counter() - start
+    watchdog.cancel()
+    if os.WIFSIGNALED(status) and os.WTERMSIG(status) == signal.SIGKILL and elapsed >= DEADLINE:
+        return None
     if os.waitstatus_to_exitcode(status) != 0:
         raise Failure(f"{path} ended with status {status:#x} "
                       f"(QT_QPA_PLATFORM={env.get('QT_QPA_PLATFORM')})")
@@ -181,24 +191,34 @@ def startup(paths, platforms, rounds):
     return results
 
 
-def report(results, platforms, rounds):
-    def ratio(name, base, index):
-        return statistics.median(o[index] / b[index]
-                                 for o, b in zip(results[name], results[base]))
-
+def report(results, platforms):
     for key, _ in platforms:
         print(PLATFORMS[key], flush=True)
+        # A round counts when every program ended on its own in it.
+        rounds = [i for i in range(len(results[key, PROGRAMS[0]]))
+                  if all(results[key, name][i] for name in PROGRAMS)]
+        if not rounds:
+            print("  no round in which every program ended", flush=True)
+            continue
         for title, unit, scale, index in MEASURES:
-            print(f"  {title:<30} {unit:>8} {'vs same widgets':>16} {'vs one label':>13}")
+            print(f"  {title:<30} {unit:>8} {'vs same widgets':>16} {'vs one label':>13} "
+                  f"{'rounds':>7}")
             for name in PROGRAMS:
-                median = statistics.median(r[index] for r in results[key, name]) * scale
-                against = [f"{ratio((key, name), (key, base), index):.2f}x"
-                           if name != base and PROGRAMS.index(name) > PROGRAMS.index(base)
-                           else "" for base in ("same-widgets window", "one-label window")]
-                print(f"    {name:<28} {median:8.1f} {against[0]:>16} {against[1]:>13}",
-                      flush=True)
-    print(f"(medians of {rounds} rounds; a ratio is the median of the per-round ratios)",
-          flush=True)
+                own = [results[key, name][i][index] for i in rounds]
+                against = []
+                for base in ("same-widgets window", "one-label window"):
+                    if PROGRAMS.index(name) <= PROGRAMS.index(base):
+                        against.append("")
+                        continue
+                    ratios = (o / results[key, base][i][index] for o, i in zip(own, rounds))
+                    against.append(f"{statistics.median(ratios):.2f}x")
+                print(f"    {name:<28} {statistics.median(own) * scale:8.1f} {against[0]:>16} "
+                      f"{against[1]:>13} {len(rounds):7d}", flush=True)
+        hung = sum(r is None for name in PROGRAMS for r in results[key, name])
+        if hung:
+            print(f"  ({hung} run(s) had not ended after {DEADLINE:.0f} s and were killed; "
+                  "their rounds are left out)", flush=True)
+    print("(medians; a ratio is the median of the per-round ratios)", flush=True)
 
 
 def cpu_ticks(pid):
@@ -279,7 +299,7 @@ def main():
             weston = Weston(workdir, size)
             platforms.append(("wayland", weston.client_env()))
         measured = [p for p in platforms if p[0] in keys]
-        report(startup(paths, measured, args.rounds), measured, args.rounds)
+        report(startup(paths, measured, args.rounds), measured)
         print(f"(X11: Xvfb {size[0]}x{size[1]}x24 on {server.name}; Wayland: weston "
               f"{size[0]}x{size[1]}, headless backend; load average before the run "
               f"{load_before}, after it {load_average()})\n", flush=True)
