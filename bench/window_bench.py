@@ -16,6 +16,9 @@ program once on each platform, the order rotating and reversing from round to ro
 ratio is the median of the per-round ratios. The platforms: X11 on a private Xvfb, and
 Wayland on a private weston with its headless backend.
 
+Instructions (--instructions): each program once on each platform under callgrind, its
+instructions counted up to its first frame; exact where the clock moves with the load.
+
 Idle: the real program shown in the same Xvfb, its CPU time (utime + stime from
 /proc/<pid>/stat, in clock ticks) and its wake-ups (context switches of all its threads)
 over a stretch with no input.
@@ -24,7 +27,7 @@ Figures only: nothing here passes or fails on a time.
 
     window_bench.py --startup PATH --same-widgets PATH --bare-label PATH
                     [--program PATH] [--rounds N] [--platforms x11,wayland]
-                    [--idle-seconds S] [--settle S]
+                    [--instructions] [--idle-seconds S] [--settle S]
 """
 
 import argparse
@@ -221,6 +224,35 @@ def report(results, platforms):
     print("(medians; a ratio is the median of the per-round ratios)", flush=True)
 
 
+def instructions(paths, platforms, workdir):
+    """Instructions each program runs up to its first frame, counted by callgrind: exact
+    where the clock is not. Counted up to the end of the first paint-and-flush of a window
+    (callgrind dumps its counts there), the dynamic loading before main() included."""
+    print("instructions to first frame (callgrind)  millions  vs same widgets  vs one label",
+          flush=True)
+    for key, env in platforms:
+        counts = {}
+        for name, path in zip(PROGRAMS, paths):
+            out = os.path.join(workdir, f"callgrind-{key}-{PROGRAMS.index(name)}.out")
+            subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                            "--dump-after=QWidgetRepaintManager::paintAndFlush*", path],
+                           env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=True, timeout=600)
+            first = out + ".1"
+            if not os.path.exists(first):
+                raise Failure(f"callgrind saw no paint-and-flush in {path}")
+            with open(first) as f:
+                counts[name] = next(int(line.split()[1]) for line in f
+                                    if line.startswith("summary:"))
+        print(f"  {PLATFORMS[key]}", flush=True)
+        for name in PROGRAMS:
+            against = [f"{counts[name] / counts[base]:.2f}x"
+                       if PROGRAMS.index(name) > PROGRAMS.index(base) else ""
+                       for base in ("same-widgets window", "one-label window")]
+            print(f"    {name:<34} {counts[name] / 1e6:8.1f} {against[0]:>16} {against[1]:>12}",
+                  flush=True)
+
+
 def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
@@ -273,6 +305,9 @@ def main():
                         help="rounds of start-up runs, each running every program once")
     parser.add_argument("--platforms", default="x11,wayland",
                         help="comma-separated, of: " + ", ".join(PLATFORMS))
+    parser.add_argument("--instructions", action="store_true",
+                        help="also count each program's instructions to its first frame "
+                             "with callgrind (Debian package valgrind), once per platform")
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--settle", type=float, default=1.0,
                         help="seconds between the window showing and the idle measure")
@@ -282,6 +317,8 @@ def main():
         parser.error(f"--platforms: a comma-separated list of {', '.join(PLATFORMS)}")
     if importlib.util.find_spec("Xlib") is None:  # the private X server is reached through it
         sys.exit("window_bench: the Python X library is missing (Debian package python3-xlib)")
+    if args.instructions and not shutil.which("valgrind"):
+        sys.exit("window_bench: valgrind is missing (Debian package valgrind)")
     load_before = load_average()
     paths = [os.path.abspath(p) for p in (args.bare_label, args.same_widgets, args.startup)]
 
@@ -303,6 +340,9 @@ def main():
         print(f"(X11: Xvfb {size[0]}x{size[1]}x24 on {server.name}; Wayland: weston "
               f"{size[0]}x{size[1]}, headless backend; load average before the run "
               f"{load_before}, after it {load_average()})\n", flush=True)
+        if args.instructions:
+            instructions(paths, measured, workdir)
+            print(flush=True)
         if args.program:
             idle(args, server, platforms[0][1])
     except Exception as failure:  # the X server's own failures included
