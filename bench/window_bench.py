@@ -249,8 +249,8 @@ def instructions(paths, platforms, workdir):
             against = [f"{counts[name] / counts[base]:.2f}x"
                        if PROGRAMS.index(name) > PROGRAMS.index(base) else ""
                        for base in ("same-widgets window", "one-label window")]
-            print(f"    {name:<34} {counts[name] / 1e6:8.1f} {against[0]:>16} {against[1]:>12}",
-                  flush=True)
+            print(f"    {name:<34} {counts[name] / 1e6:8.1f} {against[0]:>16} "
+                  f"{against[1]:>12}".rstrip(), flush=True)
 
 
 def cpu_ticks(pid):
