@@ -121,19 +121,24 @@ QList<TOutput> ReadOutputs()
     return read;
 }
 
-bool gHoldBack = false;
+void (*gLibraryMessageSink)(const char *text) = nullptr;
 
 void LibraryMessage(const char *format, va_list arguments)
 {
-    if (!gHoldBack)
+    if (!gLibraryMessageSink) {
         std::vfprintf(stderr, format, arguments);
+        return;
+    }
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    gLibraryMessageSink(text);
 }
 
 } // namespace
 
-void HoldBackLibraryMessages(bool hold)
+void RouteLibraryMessages(void (*sink)(const char *text))
 {
-    gHoldBack = hold;
+    gLibraryMessageSink = sink;
     wl_log_set_handler_client(LibraryMessage);
 }
 

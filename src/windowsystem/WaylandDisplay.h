@@ -25,10 +25,10 @@ struct TOutput
     int transform = 0; // wl_output's transform: 1, 3, 5 and 7 turn the output on its side
 };
 
-// The Wayland client library writes its complaints straight to stderr. Held back, they
-// are dropped (while the program starts and says itself what failed); otherwise they go
-// to stderr as before.
-void HoldBackLibraryMessages(bool hold);
+// The Wayland client library writes its complaints straight to stderr. With a sink, each
+// goes to it instead (while the program starts and holds every message back); without
+// one, to stderr as before.
+void RouteLibraryMessages(void (*sink)(const char *text));
 
 // The size in device pixels of the output Qt calls `screen`. Empty when the program does
 // not run on Wayland or the output cannot be told.
