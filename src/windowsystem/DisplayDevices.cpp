@@ -7,6 +7,7 @@
 #include "X11Display.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -114,16 +115,77 @@ private:
 
 } // namespace
 
+namespace {
+
 // Qt's own screen geometry is in logical pixels, rounded from the window system's figure,
 // so it cannot be scaled back; the window system is asked instead. Elsewhere (a platform
 // without a window system) the logical size at the screen's ratio is all there is.
-QSize DevicePixels(const QScreen &screen)
+QSize ScreenPixels(const QScreen &screen)
 {
     if (const QSize pixels = X11Display::ScreenPixels(screen); !pixels.isEmpty())
         return pixels;
     if (const QSize pixels = WaylandDisplay::ScreenPixels(screen); !pixels.isEmpty())
         return pixels;
     return (QSizeF(screen.size()) * screen.devicePixelRatio()).toSize();
+}
+
+// What the window system says of a screen's size, asked once per screen and asked again
+// only once a screen has changed, been added or gone: the device report asks for it many
+// times, and each question would cost round trips to the server or a connection to the
+// compositor. Lives as long as the application object.
+class TScreenPixelCache final : public QObject
+{
+public:
+    static TScreenPixelCache *Instance()
+    {
+        static QPointer<TScreenPixelCache> cache;
+        if (!cache && QGuiApplication::instance())
+            cache = new TScreenPixelCache(QGuiApplication::instance());
+        return cache;
+    }
+
+    QSize Pixels(const QScreen &screen)
+    {
+        if (const auto known = mPixels.constFind(&screen); known != mPixels.cend())
+            return *known;
+        const QSize pixels = ScreenPixels(screen);
+        mPixels.insert(&screen, pixels);
+        const auto changed = [this] { Forget(); };
+        connect(&screen, &QScreen::geometryChanged, this, changed);
+        connect(&screen, &QScreen::physicalDotsPerInchChanged, this, changed);
+        connect(&screen, &QScreen::logicalDotsPerInchChanged, this, changed);
+        connect(&screen, &QScreen::orientationChanged, this, changed);
+        connect(&screen, &QScreen::refreshRateChanged, this, changed);
+        connect(&screen, &QObject::destroyed, this, changed);
+        return pixels;
+    }
+
+private:
+    explicit TScreenPixelCache(QObject *parent) : QObject(parent)
+    {
+        const auto changed = [this] { Forget(); };
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, changed);
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, changed);
+    }
+
+    void Forget()
+    {
+        for (const QScreen *screen : mPixels.keys())
+            disconnect(screen, nullptr, this, nullptr);
+        mPixels.clear();
+        WaylandDisplay::ForgetOutputs();
+    }
+
+    QHash<const QScreen *, QSize> mPixels;
+};
+
+} // namespace
+
+QSize DevicePixels(const QScreen &screen)
+{
+    if (TScreenPixelCache *cache = TScreenPixelCache::Instance())
+        return cache->Pixels(screen);
+    return ScreenPixels(screen);
 }
 
 bool IsPaletteScreen(const QScreen *screen)

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace WaylandDisplay {
@@ -121,6 +122,9 @@ QList<TOutput> ReadOutputs()
     return read;
 }
 
+// The outputs as last read; read again once a screen has changed.
+std::optional<QList<TOutput>> gOutputs;
+
 void (*gLibraryMessageSink)(const char *text) = nullptr;
 
 void LibraryMessage(const char *format, va_list arguments)
@@ -176,10 +180,16 @@ QSize ScreenPixels(const QScreen &screen)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return {};
-    const QList<TOutput> outputs = ReadOutputs();
+    if (!gOutputs)
+        gOutputs = ReadOutputs();
     const qsizetype index =
-        MatchingOutput(outputs, screen.name(), screen.manufacturer(), screen.model());
-    return index >= 0 ? PixelsOnDesktop(outputs[index]) : QSize();
+        MatchingOutput(*gOutputs, screen.name(), screen.manufacturer(), screen.model());
+    return index >= 0 ? PixelsOnDesktop(gOutputs->at(index)) : QSize();
+}
+
+void ForgetOutputs()
+{
+    gOutputs.reset();
 }
 
 } // namespace WaylandDisplay

@@ -5,7 +5,7 @@
 // What a Wayland compositor tells about its outputs that Qt keeps to itself: the mode an
 // output shows, in device pixels. Qt gives only a logical size, which at a fractional
 // scale cannot be turned back into pixels, and which some releases compute wrongly. The
-// outputs are read on a connection of the program's own, closed again at once.
+// outputs are read on a connection of the program's own, closed again at once, and kept.
 
 #include <QList>
 #include <QSize>
@@ -31,8 +31,12 @@ struct TOutput
 void RouteLibraryMessages(void (*sink)(const char *text));
 
 // The size in device pixels of the output Qt calls `screen`. Empty when the program does
-// not run on Wayland or the output cannot be told.
+// not run on Wayland or the output cannot be told. The outputs are read once, on the first
+// call, and kept until ForgetOutputs().
 QSize ScreenPixels(const QScreen &screen);
+
+// The outputs have changed: the next ScreenPixels() reads them anew.
+void ForgetOutputs();
 
 // The output's size on the desktop, its mode turned by its transform.
 QSize PixelsOnDesktop(const TOutput &output);
