@@ -8,8 +8,8 @@
 #include "Application.h"
 #include "FormRGB.h"
 #include "HandlerGuard.h"
-#include "StartupCheck.h"
 #include "WindowIcon.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Huevane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DisplayDevices.h"
+#include "WindowSystem.h"
 
 #include "WaylandDisplay.h"
 #include "X11Display.h"

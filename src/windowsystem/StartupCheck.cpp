@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Huevane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "StartupCheck.h"
+#include "WindowSystem.h"
 
 #include "WaylandDisplay.h"
 #include "X11Display.h"

@@ -6,9 +6,9 @@
 
 #include "Canvas.h"
 #include "DeviceReport.h"
-#include "DisplayDevices.h"
 #include "Exceptions.h"
 #include "ScriptedDevices.h"
+#include "WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,17 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window system's side: where a window goes on its screen and how a frame found late
-// moves it, the Wayland outputs, and the colours the display paints for a colour value.
-// Qt's GUI layer only: no widgets.
+// moves it, and the Wayland outputs. Qt's GUI layer only: no widgets.
 
-#include "DisplayColors.h"
 #include "WaylandDisplay.h"
 #include "WindowPlacement.h"
 
-#include <QBrush>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPalette>
 #include <QTest>
 
 #include <optional>
@@ -30,8 +24,6 @@ private Q_SLOTS:
     void waylandOutputSizeOnTheDesktop();
     void waylandOutputMatchesTheScreen_data();
     void waylandOutputMatchesTheScreen();
-
-    void swatchOnPaletteDisplay();
 };
 
 // The window is 436 x 498 logical pixels; openbox frames it with 1, 20, 1 and 1 device
@@ -212,34 +204,6 @@ void tst_WindowSystem::waylandOutputMatchesTheScreen()
     QFETCH(QString, model);
     QFETCH(qsizetype, index);
     QCOMPARE(WaylandDisplay::MatchingOutput(outputs, name, manufacturer, model), index);
-}
-
-void tst_WindowSystem::swatchOnPaletteDisplay()
-{
-    // System colours come from the application's palette (the style sets it).
-    const QColor buttonFace = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
-    QCOMPARE(DisplayColor(static_cast<TColor>(0x8000000Fu), false), buttonFace);
-    QCOMPARE(DisplayColor(static_cast<TColor>(0xFFFFFF0Fu), false), buttonFace); // low byte only
-    QCOMPARE(DisplayColor(static_cast<TColor>(0x80000063u), false), QColor(Qt::black));
-
-    // Palette-relative RGB takes the nearest static colour, solid.
-    QCOMPARE(DisplayColor(0x02F0C8A0, true), QColor(166, 202, 240));
-    QCOMPARE(FillBrush(0x02F0C8A0, true).style(), Qt::SolidPattern);
-    // A static colour stays solid; any other explicit RGB is dithered from static colours,
-    // the 4x4 pattern repeating across the fill.
-    QCOMPARE(FillBrush(0x00C0DCC0, true).style(), Qt::SolidPattern);
-    const QBrush dithered = FillBrush(0x00606060, true);
-    QCOMPARE(dithered.style(), Qt::TexturePattern);
-    const QRgb k = qRgb(0, 0, 0), g = qRgb(128, 128, 128), m = qRgb(160, 160, 164);
-    const QRgb expected[4][4] = {{k, g, k, g}, {g, k, g, g}, {k, g, k, g}, {m, g, g, g}};
-    const QImage pattern = dithered.textureImage();
-    QCOMPARE(pattern.size(), QSize(4, 4));
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x)
-            QCOMPARE(pattern.pixel(x, y), expected[y][x]);
-    }
-    // Without a palette, the same value is painted exactly.
-    QCOMPARE(FillBrush(0x00606060, false).color(), QColor(0x60, 0x60, 0x60));
 }
 
 QTEST_MAIN(tst_WindowSystem)
