@@ -7,6 +7,8 @@
 
 #include <wayland-client.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -18,13 +20,85 @@
 namespace WaylandDisplay {
 namespace {
 
+// The client library, loaded at run time: it is Qt's Wayland platform that loads it, and
+// only that platform needs it. Only the functions and protocol descriptions below are used;
+// the header's inline requests are spelled out with them.
+struct TClientLibrary
+{
+    void *handle = nullptr;
+    decltype(&wl_display_connect) displayConnect = nullptr;
+    decltype(&wl_display_disconnect) displayDisconnect = nullptr;
+    decltype(&wl_display_roundtrip) displayRoundtrip = nullptr;
+    decltype(&wl_proxy_marshal_flags) proxyMarshalFlags = nullptr;
+    decltype(&wl_proxy_add_listener) proxyAddListener = nullptr;
+    decltype(&wl_proxy_get_version) proxyGetVersion = nullptr;
+    decltype(&wl_proxy_destroy) proxyDestroy = nullptr;
+    decltype(&wl_log_set_handler_client) logSetHandlerClient = nullptr;
+    const wl_interface *registryInterface = nullptr;
+    const wl_interface *outputInterface = nullptr;
+
+    template<typename T> bool Resolve(T &symbol, const char *name)
+    {
+        symbol = reinterpret_cast<T>(dlsym(handle, name));
+        return symbol != nullptr;
+    }
+
+    bool Load()
+    {
+        handle = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return false;
+        if (Resolve(displayConnect, "wl_display_connect") &&
+            Resolve(displayDisconnect, "wl_display_disconnect") &&
+            Resolve(displayRoundtrip, "wl_display_roundtrip") &&
+            Resolve(proxyMarshalFlags, "wl_proxy_marshal_flags") &&
+            Resolve(proxyAddListener, "wl_proxy_add_listener") &&
+            Resolve(proxyGetVersion, "wl_proxy_get_version") &&
+            Resolve(proxyDestroy, "wl_proxy_destroy") &&
+            Resolve(logSetHandlerClient, "wl_log_set_handler_client") &&
+            Resolve(registryInterface, "wl_registry_interface") &&
+            Resolve(outputInterface, "wl_output_interface"))
+            return true;
+        Unload();
+        return false;
+    }
+
+    void Unload()
+    {
+        if (handle)
+            dlclose(handle);
+        *this = {};
+    }
+};
+
+TClientLibrary gClient;
+
+// The library, loaded on first use; null when it cannot be.
+const TClientLibrary *Client()
+{
+    if (!gClient.handle && !gClient.Load())
+        return nullptr;
+    return &gClient;
+}
+
+wl_proxy *Proxy(void *object)
+{
+    return static_cast<wl_proxy *>(object);
+}
+
+template<typename Listener> void AddListener(void *proxy, const Listener &listener, void *data)
+{
+    gClient.proxyAddListener(
+        Proxy(proxy), reinterpret_cast<void (**)(void)>(const_cast<Listener *>(&listener)), data);
+}
+
 struct DisconnectDeleter
 {
-    void operator()(wl_display *display) const { wl_display_disconnect(display); }
+    void operator()(wl_display *display) const { gClient.displayDisconnect(display); }
 };
 struct RegistryDeleter
 {
-    void operator()(wl_registry *registry) const { wl_registry_destroy(registry); }
+    void operator()(wl_registry *registry) const { gClient.proxyDestroy(Proxy(registry)); }
 };
 
 // An output being read; the proxy goes with it.
@@ -36,10 +110,12 @@ struct TBoundOutput
     {
         if (!proxy)
             return;
-        if (wl_output_get_version(proxy) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
-            wl_output_release(proxy);
+        const uint32_t version = gClient.proxyGetVersion(Proxy(proxy));
+        if (version >= WL_OUTPUT_RELEASE_SINCE_VERSION)
+            gClient.proxyMarshalFlags(Proxy(proxy), WL_OUTPUT_RELEASE, nullptr, version,
+                                      WL_MARSHAL_FLAG_DESTROY);
         else
-            wl_output_destroy(proxy);
+            gClient.proxyDestroy(Proxy(proxy));
     }
 };
 using Outputs = std::vector<std::unique_ptr<TBoundOutput>>;
@@ -81,15 +157,17 @@ constexpr wl_output_listener OutputListener = {
 void OnGlobal(void *data, wl_registry *registry, uint32_t id, const char *interface,
               uint32_t version)
 {
-    if (std::strcmp(interface, wl_output_interface.name) != 0)
+    const wl_interface *outputInterface = gClient.outputInterface;
+    if (std::strcmp(interface, outputInterface->name) != 0)
         return;
     // Version 4 names the output; the listener knows no event past it.
     const uint32_t bound = std::min<uint32_t>(version, 4);
     auto *outputs = static_cast<Outputs *>(data);
     auto &entry = outputs->emplace_back(std::make_unique<TBoundOutput>());
-    entry->proxy =
-        static_cast<wl_output *>(wl_registry_bind(registry, id, &wl_output_interface, bound));
-    wl_output_add_listener(entry->proxy, &OutputListener, &entry->output);
+    entry->proxy = reinterpret_cast<wl_output *>(
+        gClient.proxyMarshalFlags(Proxy(registry), WL_REGISTRY_BIND, outputInterface, bound, 0, id,
+                                  outputInterface->name, bound, nullptr));
+    AddListener(entry->proxy, OutputListener, &entry->output);
 }
 
 void OnGlobalRemove(void *, wl_registry *, uint32_t) {}
@@ -103,16 +181,22 @@ constexpr wl_registry_listener RegistryListener = {
 // Qt 6.4 does not give it out. Qt connected to the compositor $WAYLAND_DISPLAY names.
 QList<TOutput> ReadOutputs()
 {
-    const std::unique_ptr<wl_display, DisconnectDeleter> display(wl_display_connect(nullptr));
+    const TClientLibrary *client = Client();
+    if (!client)
+        return {};
+    const std::unique_ptr<wl_display, DisconnectDeleter> display(client->displayConnect(nullptr));
     if (!display)
         return {};
     Outputs outputs;
     {
         const std::unique_ptr<wl_registry, RegistryDeleter> registry(
-            wl_display_get_registry(display.get()));
-        wl_registry_add_listener(registry.get(), &RegistryListener, &outputs);
+            reinterpret_cast<wl_registry *>(client->proxyMarshalFlags(
+                Proxy(display.get()), WL_DISPLAY_GET_REGISTRY, client->registryInterface,
+                client->proxyGetVersion(Proxy(display.get())), 0, nullptr)));
+        AddListener(registry.get(), RegistryListener, &outputs);
         // The first round trip lists the globals, the second brings each output's events.
-        if (wl_display_roundtrip(display.get()) < 0 || wl_display_roundtrip(display.get()) < 0)
+        if (client->displayRoundtrip(display.get()) < 0 ||
+            client->displayRoundtrip(display.get()) < 0)
             outputs.clear();
     }
     QList<TOutput> read;
@@ -138,12 +222,32 @@ void LibraryMessage(const char *format, va_list arguments)
     gLibraryMessageSink(text);
 }
 
+// Whether Qt will try its Wayland platform, which loads the client library: when the
+// platform named is Wayland, or none is named and a Wayland session or compositor is.
+bool MayStartOnWayland()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.toLower().contains("wayland");
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
+}
+
 } // namespace
 
 void RouteLibraryMessages(void (*sink)(const char *text))
 {
     gLibraryMessageSink = sink;
-    wl_log_set_handler_client(LibraryMessage);
+    if (sink && MayStartOnWayland()) {
+        // Loaded before Qt's Wayland platform loads it, so that its first complaint, about
+        // a compositor it cannot reach, comes here too.
+        if (const TClientLibrary *client = Client())
+            client->logSetHandlerClient(LibraryMessage);
+        return;
+    }
+    if (!sink && gClient.handle &&
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        gClient.Unload(); // Qt went elsewhere: the library goes again
 }
 
 QSize PixelsOnDesktop(const TOutput &output)
