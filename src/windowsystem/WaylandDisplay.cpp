@@ -5,6 +5,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+// Qt gives out its own connection to the compositor from 6.5, where its GUI library is
+// built for Wayland.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && defined(QT_FEATURE_wayland) &&                      \
+    QT_FEATURE_wayland == 1
+#define HUEVANE_QT_WAYLAND_APPLICATION 1
+#include <QtGui/qguiapplication_platform.h>
+#endif
+
 #include <wayland-client.h>
 
 #include <dlfcn.h>
@@ -29,6 +37,12 @@ struct TClientLibrary
     decltype(&wl_display_connect) displayConnect = nullptr;
     decltype(&wl_display_disconnect) displayDisconnect = nullptr;
     decltype(&wl_display_roundtrip) displayRoundtrip = nullptr;
+    decltype(&wl_display_roundtrip_queue) displayRoundtripQueue = nullptr;
+    decltype(&wl_display_create_queue) displayCreateQueue = nullptr;
+    decltype(&wl_event_queue_destroy) eventQueueDestroy = nullptr;
+    decltype(&wl_proxy_create_wrapper) proxyCreateWrapper = nullptr;
+    decltype(&wl_proxy_wrapper_destroy) proxyWrapperDestroy = nullptr;
+    decltype(&wl_proxy_set_queue) proxySetQueue = nullptr;
     decltype(&wl_proxy_marshal_flags) proxyMarshalFlags = nullptr;
     decltype(&wl_proxy_add_listener) proxyAddListener = nullptr;
     decltype(&wl_proxy_get_version) proxyGetVersion = nullptr;
@@ -51,6 +65,12 @@ struct TClientLibrary
         if (Resolve(displayConnect, "wl_display_connect") &&
             Resolve(displayDisconnect, "wl_display_disconnect") &&
             Resolve(displayRoundtrip, "wl_display_roundtrip") &&
+            Resolve(displayRoundtripQueue, "wl_display_roundtrip_queue") &&
+            Resolve(displayCreateQueue, "wl_display_create_queue") &&
+            Resolve(eventQueueDestroy, "wl_event_queue_destroy") &&
+            Resolve(proxyCreateWrapper, "wl_proxy_create_wrapper") &&
+            Resolve(proxyWrapperDestroy, "wl_proxy_wrapper_destroy") &&
+            Resolve(proxySetQueue, "wl_proxy_set_queue") &&
             Resolve(proxyMarshalFlags, "wl_proxy_marshal_flags") &&
             Resolve(proxyAddListener, "wl_proxy_add_listener") &&
             Resolve(proxyGetVersion, "wl_proxy_get_version") &&
@@ -177,33 +197,72 @@ constexpr wl_registry_listener RegistryListener = {
     .global_remove = OnGlobalRemove,
 };
 
-// The compositor's outputs, read on a connection of our own: Qt's is Qt's to read, and
-// Qt 6.4 does not give it out. Qt connected to the compositor $WAYLAND_DISPLAY names.
-QList<TOutput> ReadOutputs()
+// The compositor's outputs, asked through `display`: the connection itself, or a wrapper of
+// it whose requests and events go through the event queue `queue` of their own.
+QList<TOutput> ReadOutputsThrough(wl_display *connection, wl_display *display,
+                                  wl_event_queue *queue)
 {
-    const TClientLibrary *client = Client();
-    if (!client)
-        return {};
-    const std::unique_ptr<wl_display, DisconnectDeleter> display(client->displayConnect(nullptr));
-    if (!display)
-        return {};
+    const auto roundtrip = [&] {
+        return queue ? gClient.displayRoundtripQueue(connection, queue)
+                     : gClient.displayRoundtrip(connection);
+    };
     Outputs outputs;
     {
         const std::unique_ptr<wl_registry, RegistryDeleter> registry(
-            reinterpret_cast<wl_registry *>(client->proxyMarshalFlags(
-                Proxy(display.get()), WL_DISPLAY_GET_REGISTRY, client->registryInterface,
-                client->proxyGetVersion(Proxy(display.get())), 0, nullptr)));
+            reinterpret_cast<wl_registry *>(gClient.proxyMarshalFlags(
+                Proxy(display), WL_DISPLAY_GET_REGISTRY, gClient.registryInterface,
+                gClient.proxyGetVersion(Proxy(display)), 0, nullptr)));
         AddListener(registry.get(), RegistryListener, &outputs);
         // The first round trip lists the globals, the second brings each output's events.
-        if (client->displayRoundtrip(display.get()) < 0 ||
-            client->displayRoundtrip(display.get()) < 0)
+        if (roundtrip() < 0 || roundtrip() < 0)
             outputs.clear();
     }
     QList<TOutput> read;
     for (const auto &entry : outputs)
         read.append(entry->output);
-    outputs.clear(); // the proxies go before their connection
+    outputs.clear(); // the proxies go before their queue and connection
     return read;
+}
+
+// Qt's own connection, where the Qt release gives it out.
+wl_display *QtConnection()
+{
+#ifdef HUEVANE_QT_WAYLAND_APPLICATION
+    const auto *wayland =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>() : nullptr;
+    return wayland ? wayland->display() : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+// The compositor's outputs. On Qt's connection where Qt gives it out, through a queue of
+// our own, so that Qt's events stay Qt's to read and ours never reach Qt; otherwise on a
+// connection of our own, to the compositor $WAYLAND_DISPLAY names, as Qt's.
+QList<TOutput> ReadOutputs()
+{
+    if (!Client())
+        return {};
+    if (wl_display *qt = QtConnection()) {
+        wl_event_queue *queue = gClient.displayCreateQueue(qt);
+        auto *wrapper = static_cast<wl_display *>(gClient.proxyCreateWrapper(qt));
+        if (!queue || !wrapper) {
+            if (wrapper)
+                gClient.proxyWrapperDestroy(wrapper);
+            if (queue)
+                gClient.eventQueueDestroy(queue);
+            return {};
+        }
+        gClient.proxySetQueue(Proxy(wrapper), queue);
+        QList<TOutput> read = ReadOutputsThrough(qt, wrapper, queue);
+        gClient.proxyWrapperDestroy(wrapper);
+        gClient.eventQueueDestroy(queue);
+        return read;
+    }
+    const std::unique_ptr<wl_display, DisconnectDeleter> own(gClient.displayConnect(nullptr));
+    if (!own)
+        return {};
+    return ReadOutputsThrough(own.get(), own.get(), nullptr);
 }
 
 // The outputs as last read; read again once a screen has changed.

@@ -5,7 +5,8 @@
 // What a Wayland compositor tells about its outputs that Qt keeps to itself: the mode an
 // output shows, in device pixels. Qt gives only a logical size, which at a fractional
 // scale cannot be turned back into pixels, and which some releases compute wrongly. The
-// outputs are read on a connection of the program's own, closed again at once, and kept.
+// outputs are read once and kept: on Qt's connection where the Qt release gives it out,
+// otherwise on a connection of the program's own, closed again at once.
 
 #include <QList>
 #include <QSize>
