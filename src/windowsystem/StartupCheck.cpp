@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QString>
 
 #include <cstdio>
@@ -26,9 +27,11 @@ struct THeldMessage
     QString text;
 };
 
+// Qt's messages may come from any thread: the list and the flag go under the lock.
 const char *gProgram = "";
-bool gHolding = false;
 QtMessageHandler gPrevious = nullptr;
+QMutex gLock;
+bool gHolding = false;
 QList<THeldMessage> gHeld;
 
 // The name in quotes after `lead` in one of the held-back messages, or empty.
@@ -106,6 +109,12 @@ void WriteCause(const QString &cause)
 
 void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    QMutexLocker locker(&gLock);
+    if (!gHolding) { // came in while the holding ended
+        locker.unlock();
+        gPrevious(type, context, message);
+        return;
+    }
     if (type == QtFatalMsg) {
         WriteCause(StartupFailure(message));
         std::_Exit(1);
@@ -124,18 +133,28 @@ void HoldLibraryMessage(const char *text)
     THeldMessage message;
     message.fromQt = false;
     message.text = QString::fromLocal8Bit(text);
+    QMutexLocker locker(&gLock);
+    if (!gHolding) { // came in while the holding ended
+        locker.unlock();
+        std::fputs(text, stderr);
+        return;
+    }
     gHeld.append(message);
 }
 
 // Stops holding; the held messages go on when `deliver`, else they are dropped.
 void Release(bool deliver)
 {
-    if (!gHolding)
-        return;
-    gHolding = false;
+    QList<THeldMessage> held;
+    {
+        const QMutexLocker locker(&gLock);
+        if (!gHolding)
+            return;
+        gHolding = false;
+        held = std::exchange(gHeld, {});
+    }
     qInstallMessageHandler(gPrevious);
     WaylandDisplay::RouteLibraryMessages(nullptr);
-    const QList<THeldMessage> held = std::exchange(gHeld, {});
     if (!deliver)
         return;
     for (const THeldMessage &message : held) {
