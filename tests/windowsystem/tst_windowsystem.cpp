@@ -1,12 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Huevane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The window system's side: where a window goes on its screen and how a frame found late
-// moves it, and the Wayland outputs. Qt's GUI layer only: no widgets.
+// The window system's side: the messages held while the program starts, where a window
+// goes on its screen and how a frame found late moves it, and the Wayland outputs. Qt's GUI
+// layer only: no widgets.
 
 #include "WaylandDisplay.h"
 #include "WindowPlacement.h"
+#include "WindowSystem.h"
 
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <optional>
@@ -16,6 +19,7 @@ class tst_WindowSystem : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void heldMessagesGoOnOnceStarted();
     void windowIsCentredInDevicePixels_data();
     void windowIsCentredInDevicePixels();
     void frameSetAfterMappingRecentres_data();
@@ -25,6 +29,61 @@ private Q_SLOTS:
     void waylandOutputMatchesTheScreen_data();
     void waylandOutputMatchesTheScreen();
 };
+
+Q_LOGGING_CATEGORY(lcPlugins, "test.plugins")
+
+namespace {
+
+struct TReceived
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<TReceived> gReceived;
+
+void Receive(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    gReceived.append({type, context.category, text});
+}
+
+} // namespace
+
+// While the program starts, Qt's messages wait; once the display has been found usable
+// they reach the handler that was in place before, in their order, with their type and
+// category, as if they had come then.
+void tst_WindowSystem::heldMessagesGoOnOnceStarted()
+{
+    gReceived.clear();
+    const QtMessageHandler testsOwn = qInstallMessageHandler(Receive);
+    bool passed = false;
+    QList<TReceived> whileStarting;
+    {
+        TStartupCheck startup("tst_windowsystem");
+        qCDebug(lcPlugins) << "loading the platform plugin";
+        qWarning("a warning");
+        qCInfo(lcPlugins) << "loaded";
+        whileStarting = gReceived;
+        passed = startup.Passed(); // the offscreen platform can be painted on
+    }
+    qDebug("after start-up");
+    qInstallMessageHandler(testsOwn);
+
+    QVERIFY(passed);
+    QCOMPARE(whileStarting.size(), 0);
+    const QList<TReceived> expected = {
+        {QtDebugMsg, "test.plugins", QStringLiteral("loading the platform plugin")},
+        {QtWarningMsg, "default", QStringLiteral("a warning")},
+        {QtInfoMsg, "test.plugins", QStringLiteral("loaded")},
+        {QtDebugMsg, "default", QStringLiteral("after start-up")},
+    };
+    QCOMPARE(gReceived.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(gReceived[i].type, expected[i].type);
+        QCOMPARE(gReceived[i].category, expected[i].category);
+        QCOMPARE(gReceived[i].text, expected[i].text);
+    }
+}
 
 // The window is 436 x 498 logical pixels; openbox frames it with 1, 20, 1 and 1 device
 // pixels (left, top, right, bottom). The whole window, frame included, is centred in device
