@@ -113,10 +113,6 @@ private:
     std::vector<std::unique_ptr<TScreenDevice>> mDevices;
 };
 
-} // namespace
-
-namespace {
-
 // Qt's own screen geometry is in logical pixels, rounded from the window system's figure,
 // so it cannot be scaled back; the window system is asked instead. Elsewhere (a platform
 // without a window system) the logical size at the screen's ratio is all there is.
@@ -132,24 +128,30 @@ QSize ScreenPixels(const QScreen &screen)
 // What the window system says of a screen's size, asked once per screen and asked again
 // only once a screen has changed, been added or gone: the device report asks for it many
 // times, and each question would cost round trips to the server or a connection to the
-// compositor. Lives as long as the application object.
+// compositor. A change of scale that keeps the logical size comes with no signal of the
+// screen's, so the figure is also kept with the logical size and ratio it was read at.
+// Lives as long as the application object.
 class TScreenPixelCache final : public QObject
 {
 public:
     static TScreenPixelCache *Instance()
     {
         static QPointer<TScreenPixelCache> cache;
-        if (!cache && QGuiApplication::instance())
-            cache = new TScreenPixelCache(QGuiApplication::instance());
+        if (!cache && qGuiApp)
+            cache = new TScreenPixelCache(qGuiApp);
         return cache;
     }
 
     QSize Pixels(const QScreen &screen)
     {
-        if (const auto known = mPixels.constFind(&screen); known != mPixels.cend())
-            return *known;
+        const TRead now{screen.size(), screen.devicePixelRatio(), {}};
+        if (const auto known = mPixels.constFind(&screen); known != mPixels.cend()) {
+            if (known->logical == now.logical && known->ratio == now.ratio)
+                return known->pixels;
+            Forget();
+        }
         const QSize pixels = ScreenPixels(screen);
-        mPixels.insert(&screen, pixels);
+        mPixels.insert(&screen, {now.logical, now.ratio, pixels});
         const auto changed = [this] { Forget(); };
         connect(&screen, &QScreen::geometryChanged, this, changed);
         connect(&screen, &QScreen::physicalDotsPerInchChanged, this, changed);
@@ -176,7 +178,13 @@ private:
         WaylandDisplay::ForgetOutputs();
     }
 
-    QHash<const QScreen *, QSize> mPixels;
+    struct TRead
+    {
+        QSize logical;
+        qreal ratio;
+        QSize pixels;
+    };
+    QHash<const QScreen *, TRead> mPixels;
 };
 
 } // namespace
