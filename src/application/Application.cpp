@@ -3,9 +3,9 @@
 
 #include "Application.h"
 
-#include "DisplayDevices.h"
 #include "Fonts.h"
 #include "Form.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -3,18 +3,13 @@
 
 #include "Form.h"
 
-#include "DisplayDevices.h"
 #include "HandlerGuard.h"
-#include "WindowPlacement.h"
-#include "X11Display.h"
+#include "WindowSystem.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -57,30 +52,12 @@ void TForm::ShowFirstTime()
     if (first) {
         mShown = true;
         KeepFromMaximising();
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            // The outer size includes the window manager's frame, which Qt learns only
-            // once the window is mapped; asked for beforehand, the window goes up in its
-            // place at once instead of jumping there.
-            std::unique_ptr<X11Display::TFrameWatch> watch =
-                X11Display::TFrameWatch::Start(winId());
-            const std::optional<QMargins> asked = watch ? watch->Ask(250) : std::nullopt;
-            const qreal ratio = devicePixelRatioF();
-            mAssumedFrame = asked ? *asked : KnownFrame(*this, ratio);
-            mPlaced = CentredPlace(DevicePixels(*screen), screen->geometry().topLeft(),
-                                   mAssumedFrame, size(), ratio);
-            // The client area goes inside the frame the window manager named; otherwise
-            // the window's corner is placed, and a frame added later puts its own corner
-            // there.
-            if (asked)
-                windowHandle()->setPosition(mPlaced.client);
+        if (const std::optional<TFirstPlace> place =
+                CentreOnScreen(*windowHandle(), KnownFrame(*this, devicePixelRatioF()))) {
+            if (place->clientArea)
+                windowHandle()->setPosition(place->corner);
             else
-                move(mPlaced.frame);
-            if (watch) {
-                mFrameWatch = watch.release();
-                mFrameWatch->setParent(this);
-                connect(mFrameWatch, &X11Display::TFrameWatch::FrameChanged, this,
-                        &TForm::FrameChanged);
-            }
+                move(place->corner);
         }
     }
     show();
@@ -98,25 +75,6 @@ void TForm::ShowFirstTime()
 void TForm::DoCreate()
 {
     CallHandler(OnCreate, this);
-}
-
-void TForm::FrameChanged(QMargins frame)
-{
-    if (frame == mAssumedFrame)
-        return; // mutter first answers "no frame" and sets the real one after mapping
-    // One frame other than the one assumed decides: the window moves once at most, and
-    // never after the user has moved it.
-    mFrameWatch->deleteLater();
-    mFrameWatch = nullptr;
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const qreal ratio = devicePixelRatioF();
-    const TWindowPlace centred =
-        CentredPlace(DevicePixels(*screen), screen->geometry().topLeft(), frame, size(), ratio);
-    if (const std::optional<QPoint> client = CorrectedClientPlace(
-            mPlaced, mAssumedFrame, frame, geometry().topLeft(), centred, ratio))
-        windowHandle()->setPosition(*client);
 }
 
 void TForm::KeepFromMaximising()

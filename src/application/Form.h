@@ -8,15 +8,8 @@
 
 #include "Canvas.h"
 #include "Events.h"
-#include "WindowPlacement.h"
 
-#include <QMargins>
-#include <QPointer>
 #include <QWidget>
-
-namespace X11Display {
-class TFrameWatch;
-}
 
 class TForm : public QWidget
 {
@@ -51,14 +44,8 @@ protected:
 
 private:
     void KeepFromMaximising();
-    // The window manager has set the frame round the shown window: the frame is centred
-    // once, if the window went up for another frame and has not been moved since.
-    void FrameChanged(QMargins frame);
 
     TCanvas mCanvas{this};
     bool mShown = false;
-    TWindowPlace mPlaced;
-    QMargins mAssumedFrame;
-    QPointer<X11Display::TFrameWatch> mFrameWatch;
     QList<QWidget *> mTabCycle;
 };

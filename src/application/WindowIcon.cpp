@@ -3,12 +3,15 @@
 #include "WindowIcon.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,4 +70,19 @@ void SetWindowIconAfterFirstFrame(const QStringList &pngFiles)
 {
     QCoreApplication *application = QCoreApplication::instance();
     application->installEventFilter(new IconAfterFirstFrame(pngFiles, application));
+}
+
+QStringList ResourceIconFiles(const QString &appId)
+{
+    QStringList files;
+    for (QDirIterator it(QStringLiteral(":/icons"), {appId + QStringLiteral(".png")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        files << it.next();
+    const auto size = [](const QString &file) {
+        return file.section(u'/', 2, 2).section(u'x', 0, 0).toInt();
+    };
+    std::sort(files.begin(), files.end(),
+              [&size](const QString &a, const QString &b) { return size(a) < size(b); });
+    return files;
 }

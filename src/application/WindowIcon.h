@@ -10,3 +10,7 @@
 // read by Qt's own PNG reader, with no image plugin and no icon theme involved.
 // Call once, after the application object exists.
 void SetWindowIconAfterFirstFrame(const QStringList &pngFiles);
+
+// The program's icon files among its resources (data/CMakeLists.txt), one per size, the
+// smallest first: :/icons/<size>x<size>/apps/<appId>.png.
+QStringList ResourceIconFiles(const QString &appId);

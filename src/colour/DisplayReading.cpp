@@ -56,6 +56,20 @@ TDisplayReading ReadDisplayColor(TColor value, bool paletteDisplay)
     }
 }
 
+TColor SolidColor(TColor value, bool paletteDisplay, TColor (*systemColor)(int element))
+{
+    const TDisplayReading reading = ReadDisplayColor(value, paletteDisplay);
+    switch (reading.Kind) {
+    case TDisplayReading::TKind::SystemColor:
+        return RgbOf(systemColor(reading.Value));
+    case TDisplayReading::TKind::Dithered:
+        return NearestStaticColor(reading.Value);
+    case TDisplayReading::TKind::Solid:
+        break;
+    }
+    return reading.Value;
+}
+
 TColor NearestStaticColor(TColor rgb)
 {
     TColor best = NonDitheredColors[0];

@@ -33,6 +33,12 @@ struct TDisplayReading
 
 TDisplayReading ReadDisplayColor(TColor value, bool paletteDisplay);
 
+// The one colour (high byte 0) a fill with value shows where it is painted solid: the
+// reading's colour; for a system colour, the current colour of the element `systemColor`
+// gives (which answers 0, black, for an element it does not know); for a dithered one, the
+// static colour nearest to it.
+TColor SolidColor(TColor value, bool paletteDisplay, TColor (*systemColor)(int element));
+
 // The static colour nearest to rgb (high byte ignored); the first of equally near ones.
 TColor NearestStaticColor(TColor rgb);
 

@@ -4,8 +4,8 @@
 #include "Shape.h"
 
 #include "DisplayColors.h"
-#include "DisplayDevices.h"
 #include "PixelGrid.h"
+#include "WindowSystem.h"
 
 #include <QPainter>
 

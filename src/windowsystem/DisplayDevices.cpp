@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Huevane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "DisplayDevices.h"
+#include "WindowSystem.h"
 
 #include "WaylandDisplay.h"
 #include "X11Display.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -112,18 +113,87 @@ private:
     std::vector<std::unique_ptr<TScreenDevice>> mDevices;
 };
 
-} // namespace
-
 // Qt's own screen geometry is in logical pixels, rounded from the window system's figure,
 // so it cannot be scaled back; the window system is asked instead. Elsewhere (a platform
 // without a window system) the logical size at the screen's ratio is all there is.
-QSize DevicePixels(const QScreen &screen)
+QSize ScreenPixels(const QScreen &screen)
 {
     if (const QSize pixels = X11Display::ScreenPixels(screen); !pixels.isEmpty())
         return pixels;
     if (const QSize pixels = WaylandDisplay::ScreenPixels(screen); !pixels.isEmpty())
         return pixels;
     return (QSizeF(screen.size()) * screen.devicePixelRatio()).toSize();
+}
+
+// What the window system says of a screen's size, asked once per screen and asked again
+// only once a screen has changed, been added or gone: the device report asks for it many
+// times, and each question would cost round trips to the server or a connection to the
+// compositor. A change of scale that keeps the logical size comes with no signal of the
+// screen's, so the figure is also kept with the logical size and ratio it was read at.
+// Lives as long as the application object.
+class TScreenPixelCache final : public QObject
+{
+public:
+    static TScreenPixelCache *Instance()
+    {
+        static QPointer<TScreenPixelCache> cache;
+        if (!cache && qGuiApp)
+            cache = new TScreenPixelCache(qGuiApp);
+        return cache;
+    }
+
+    QSize Pixels(const QScreen &screen)
+    {
+        const TRead now{screen.size(), screen.devicePixelRatio(), {}};
+        if (const auto known = mPixels.constFind(&screen); known != mPixels.cend()) {
+            if (known->logical == now.logical && known->ratio == now.ratio)
+                return known->pixels;
+            Forget();
+        }
+        const QSize pixels = ScreenPixels(screen);
+        mPixels.insert(&screen, {now.logical, now.ratio, pixels});
+        const auto changed = [this] { Forget(); };
+        connect(&screen, &QScreen::geometryChanged, this, changed);
+        connect(&screen, &QScreen::physicalDotsPerInchChanged, this, changed);
+        connect(&screen, &QScreen::logicalDotsPerInchChanged, this, changed);
+        connect(&screen, &QScreen::orientationChanged, this, changed);
+        connect(&screen, &QScreen::refreshRateChanged, this, changed);
+        connect(&screen, &QObject::destroyed, this, changed);
+        return pixels;
+    }
+
+private:
+    explicit TScreenPixelCache(QObject *parent) : QObject(parent)
+    {
+        const auto changed = [this] { Forget(); };
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, changed);
+        connect(qGuiApp, &QGuiApplication::screenRemoved, this, changed);
+    }
+
+    void Forget()
+    {
+        for (const QScreen *screen : mPixels.keys())
+            disconnect(screen, nullptr, this, nullptr);
+        mPixels.clear();
+        WaylandDisplay::ForgetOutputs();
+    }
+
+    struct TRead
+    {
+        QSize logical;
+        qreal ratio;
+        QSize pixels;
+    };
+    QHash<const QScreen *, TRead> mPixels;
+};
+
+} // namespace
+
+QSize DevicePixels(const QScreen &screen)
+{
+    if (TScreenPixelCache *cache = TScreenPixelCache::Instance())
+        return cache->Pixels(screen);
+    return ScreenPixels(screen);
 }
 
 bool IsPaletteScreen(const QScreen *screen)

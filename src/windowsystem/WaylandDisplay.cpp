@@ -5,25 +5,120 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+// Qt gives out its own connection to the compositor from 6.5, where its GUI library is
+// built for Wayland.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0) && defined(QT_FEATURE_wayland) &&                      \
+    QT_FEATURE_wayland == 1
+#define HUEVANE_QT_WAYLAND_APPLICATION 1
+#include <QtGui/qguiapplication_platform.h>
+#endif
+
 #include <wayland-client.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace WaylandDisplay {
 namespace {
 
+// The client library, loaded at run time: it is Qt's Wayland platform that loads it, and
+// only that platform needs it. Only the functions and protocol descriptions below are used;
+// the header's inline requests are spelled out with them.
+struct TClientLibrary
+{
+    void *handle = nullptr;
+    decltype(&wl_display_connect) displayConnect = nullptr;
+    decltype(&wl_display_disconnect) displayDisconnect = nullptr;
+    decltype(&wl_display_roundtrip) displayRoundtrip = nullptr;
+    decltype(&wl_display_roundtrip_queue) displayRoundtripQueue = nullptr;
+    decltype(&wl_display_create_queue) displayCreateQueue = nullptr;
+    decltype(&wl_event_queue_destroy) eventQueueDestroy = nullptr;
+    decltype(&wl_proxy_create_wrapper) proxyCreateWrapper = nullptr;
+    decltype(&wl_proxy_wrapper_destroy) proxyWrapperDestroy = nullptr;
+    decltype(&wl_proxy_set_queue) proxySetQueue = nullptr;
+    decltype(&wl_proxy_marshal_flags) proxyMarshalFlags = nullptr;
+    decltype(&wl_proxy_add_listener) proxyAddListener = nullptr;
+    decltype(&wl_proxy_get_version) proxyGetVersion = nullptr;
+    decltype(&wl_proxy_destroy) proxyDestroy = nullptr;
+    decltype(&wl_log_set_handler_client) logSetHandlerClient = nullptr;
+    const wl_interface *registryInterface = nullptr;
+    const wl_interface *outputInterface = nullptr;
+
+    template<typename T> bool Resolve(T &symbol, const char *name)
+    {
+        symbol = reinterpret_cast<T>(dlsym(handle, name));
+        return symbol != nullptr;
+    }
+
+    bool Load()
+    {
+        handle = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return false;
+        if (Resolve(displayConnect, "wl_display_connect") &&
+            Resolve(displayDisconnect, "wl_display_disconnect") &&
+            Resolve(displayRoundtrip, "wl_display_roundtrip") &&
+            Resolve(displayRoundtripQueue, "wl_display_roundtrip_queue") &&
+            Resolve(displayCreateQueue, "wl_display_create_queue") &&
+            Resolve(eventQueueDestroy, "wl_event_queue_destroy") &&
+            Resolve(proxyCreateWrapper, "wl_proxy_create_wrapper") &&
+            Resolve(proxyWrapperDestroy, "wl_proxy_wrapper_destroy") &&
+            Resolve(proxySetQueue, "wl_proxy_set_queue") &&
+            Resolve(proxyMarshalFlags, "wl_proxy_marshal_flags") &&
+            Resolve(proxyAddListener, "wl_proxy_add_listener") &&
+            Resolve(proxyGetVersion, "wl_proxy_get_version") &&
+            Resolve(proxyDestroy, "wl_proxy_destroy") &&
+            Resolve(logSetHandlerClient, "wl_log_set_handler_client") &&
+            Resolve(registryInterface, "wl_registry_interface") &&
+            Resolve(outputInterface, "wl_output_interface"))
+            return true;
+        Unload();
+        return false;
+    }
+
+    void Unload()
+    {
+        if (handle)
+            dlclose(handle);
+        *this = {};
+    }
+};
+
+TClientLibrary gClient;
+
+// The library, loaded on first use; null when it cannot be.
+const TClientLibrary *Client()
+{
+    if (!gClient.handle && !gClient.Load())
+        return nullptr;
+    return &gClient;
+}
+
+wl_proxy *Proxy(void *object)
+{
+    return static_cast<wl_proxy *>(object);
+}
+
+template<typename Listener> void AddListener(void *proxy, const Listener &listener, void *data)
+{
+    gClient.proxyAddListener(
+        Proxy(proxy), reinterpret_cast<void (**)(void)>(const_cast<Listener *>(&listener)), data);
+}
+
 struct DisconnectDeleter
 {
-    void operator()(wl_display *display) const { wl_display_disconnect(display); }
+    void operator()(wl_display *display) const { gClient.displayDisconnect(display); }
 };
 struct RegistryDeleter
 {
-    void operator()(wl_registry *registry) const { wl_registry_destroy(registry); }
+    void operator()(wl_registry *registry) const { gClient.proxyDestroy(Proxy(registry)); }
 };
 
 // An output being read; the proxy goes with it.
@@ -35,10 +130,12 @@ struct TBoundOutput
     {
         if (!proxy)
             return;
-        if (wl_output_get_version(proxy) >= WL_OUTPUT_RELEASE_SINCE_VERSION)
-            wl_output_release(proxy);
+        const uint32_t version = gClient.proxyGetVersion(Proxy(proxy));
+        if (version >= WL_OUTPUT_RELEASE_SINCE_VERSION)
+            gClient.proxyMarshalFlags(Proxy(proxy), WL_OUTPUT_RELEASE, nullptr, version,
+                                      WL_MARSHAL_FLAG_DESTROY);
         else
-            wl_output_destroy(proxy);
+            gClient.proxyDestroy(Proxy(proxy));
     }
 };
 using Outputs = std::vector<std::unique_ptr<TBoundOutput>>;
@@ -80,15 +177,17 @@ constexpr wl_output_listener OutputListener = {
 void OnGlobal(void *data, wl_registry *registry, uint32_t id, const char *interface,
               uint32_t version)
 {
-    if (std::strcmp(interface, wl_output_interface.name) != 0)
+    const wl_interface *outputInterface = gClient.outputInterface;
+    if (std::strcmp(interface, outputInterface->name) != 0)
         return;
     // Version 4 names the output; the listener knows no event past it.
     const uint32_t bound = std::min<uint32_t>(version, 4);
     auto *outputs = static_cast<Outputs *>(data);
     auto &entry = outputs->emplace_back(std::make_unique<TBoundOutput>());
-    entry->proxy =
-        static_cast<wl_output *>(wl_registry_bind(registry, id, &wl_output_interface, bound));
-    wl_output_add_listener(entry->proxy, &OutputListener, &entry->output);
+    entry->proxy = reinterpret_cast<wl_output *>(
+        gClient.proxyMarshalFlags(Proxy(registry), WL_REGISTRY_BIND, outputInterface, bound, 0, id,
+                                  outputInterface->name, bound, nullptr));
+    AddListener(entry->proxy, OutputListener, &entry->output);
 }
 
 void OnGlobalRemove(void *, wl_registry *, uint32_t) {}
@@ -98,43 +197,116 @@ constexpr wl_registry_listener RegistryListener = {
     .global_remove = OnGlobalRemove,
 };
 
-// The compositor's outputs, read on a connection of our own: Qt's is Qt's to read, and
-// Qt 6.4 does not give it out. Qt connected to the compositor $WAYLAND_DISPLAY names.
-QList<TOutput> ReadOutputs()
+// The compositor's outputs, asked through `display`: the connection itself, or a wrapper of
+// it whose requests and events go through the event queue `queue` of their own.
+QList<TOutput> ReadOutputsThrough(wl_display *connection, wl_display *display,
+                                  wl_event_queue *queue)
 {
-    const std::unique_ptr<wl_display, DisconnectDeleter> display(wl_display_connect(nullptr));
-    if (!display)
-        return {};
+    const auto roundtrip = [&] {
+        return queue ? gClient.displayRoundtripQueue(connection, queue)
+                     : gClient.displayRoundtrip(connection);
+    };
     Outputs outputs;
     {
         const std::unique_ptr<wl_registry, RegistryDeleter> registry(
-            wl_display_get_registry(display.get()));
-        wl_registry_add_listener(registry.get(), &RegistryListener, &outputs);
+            reinterpret_cast<wl_registry *>(gClient.proxyMarshalFlags(
+                Proxy(display), WL_DISPLAY_GET_REGISTRY, gClient.registryInterface,
+                gClient.proxyGetVersion(Proxy(display)), 0, nullptr)));
+        AddListener(registry.get(), RegistryListener, &outputs);
         // The first round trip lists the globals, the second brings each output's events.
-        if (wl_display_roundtrip(display.get()) < 0 || wl_display_roundtrip(display.get()) < 0)
+        if (roundtrip() < 0 || roundtrip() < 0)
             outputs.clear();
     }
     QList<TOutput> read;
     for (const auto &entry : outputs)
         read.append(entry->output);
-    outputs.clear(); // the proxies go before their connection
+    outputs.clear(); // the proxies go before their queue and connection
     return read;
 }
 
-bool gHoldBack = false;
+// Qt's own connection, where the Qt release gives it out.
+wl_display *QtConnection()
+{
+#ifdef HUEVANE_QT_WAYLAND_APPLICATION
+    const auto *wayland =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>() : nullptr;
+    return wayland ? wayland->display() : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+// The compositor's outputs. On Qt's connection where Qt gives it out, through a queue of
+// our own, so that Qt's events stay Qt's to read and ours never reach Qt; otherwise on a
+// connection of our own, to the compositor $WAYLAND_DISPLAY names, as Qt's.
+QList<TOutput> ReadOutputs()
+{
+    if (!Client())
+        return {};
+    if (wl_display *qt = QtConnection()) {
+        wl_event_queue *queue = gClient.displayCreateQueue(qt);
+        auto *wrapper = static_cast<wl_display *>(gClient.proxyCreateWrapper(qt));
+        if (!queue || !wrapper) {
+            if (wrapper)
+                gClient.proxyWrapperDestroy(wrapper);
+            if (queue)
+                gClient.eventQueueDestroy(queue);
+            return {};
+        }
+        gClient.proxySetQueue(Proxy(wrapper), queue);
+        QList<TOutput> read = ReadOutputsThrough(qt, wrapper, queue);
+        gClient.proxyWrapperDestroy(wrapper);
+        gClient.eventQueueDestroy(queue);
+        return read;
+    }
+    const std::unique_ptr<wl_display, DisconnectDeleter> own(gClient.displayConnect(nullptr));
+    if (!own)
+        return {};
+    return ReadOutputsThrough(own.get(), own.get(), nullptr);
+}
+
+// The outputs as last read; read again once a screen has changed.
+std::optional<QList<TOutput>> gOutputs;
+
+void (*gLibraryMessageSink)(const char *text) = nullptr;
 
 void LibraryMessage(const char *format, va_list arguments)
 {
-    if (!gHoldBack)
+    if (!gLibraryMessageSink) {
         std::vfprintf(stderr, format, arguments);
+        return;
+    }
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    gLibraryMessageSink(text);
+}
+
+// Whether Qt will try its Wayland platform, which loads the client library: when the
+// platform named is Wayland, or none is named and a Wayland session or compositor is.
+bool MayStartOnWayland()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.toLower().contains("wayland");
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
 }
 
 } // namespace
 
-void HoldBackLibraryMessages(bool hold)
+void RouteLibraryMessages(void (*sink)(const char *text))
 {
-    gHoldBack = hold;
-    wl_log_set_handler_client(LibraryMessage);
+    gLibraryMessageSink = sink;
+    if (sink && MayStartOnWayland()) {
+        // Loaded before Qt's Wayland platform loads it, so that its first complaint, about
+        // a compositor it cannot reach, comes here too.
+        if (const TClientLibrary *client = Client())
+            client->logSetHandlerClient(LibraryMessage);
+        return;
+    }
+    if (!sink && gClient.handle &&
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        gClient.Unload(); // Qt went elsewhere: the library goes again
 }
 
 QSize PixelsOnDesktop(const TOutput &output)
@@ -171,10 +343,16 @@ QSize ScreenPixels(const QScreen &screen)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return {};
-    const QList<TOutput> outputs = ReadOutputs();
+    if (!gOutputs)
+        gOutputs = ReadOutputs();
     const qsizetype index =
-        MatchingOutput(outputs, screen.name(), screen.manufacturer(), screen.model());
-    return index >= 0 ? PixelsOnDesktop(outputs[index]) : QSize();
+        MatchingOutput(*gOutputs, screen.name(), screen.manufacturer(), screen.model());
+    return index >= 0 ? PixelsOnDesktop(gOutputs->at(index)) : QSize();
+}
+
+void ForgetOutputs()
+{
+    gOutputs.reset();
 }
 
 } // namespace WaylandDisplay

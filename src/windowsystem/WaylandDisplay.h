@@ -5,7 +5,8 @@
 // What a Wayland compositor tells about its outputs that Qt keeps to itself: the mode an
 // output shows, in device pixels. Qt gives only a logical size, which at a fractional
 // scale cannot be turned back into pixels, and which some releases compute wrongly. The
-// outputs are read on a connection of the program's own, closed again at once.
+// outputs are read once and kept: on Qt's connection where the Qt release gives it out,
+// otherwise on a connection of the program's own, closed again at once.
 
 #include <QList>
 #include <QSize>
@@ -25,14 +26,18 @@ struct TOutput
     int transform = 0; // wl_output's transform: 1, 3, 5 and 7 turn the output on its side
 };
 
-// The Wayland client library writes its complaints straight to stderr. Held back, they
-// are dropped (while the program starts and says itself what failed); otherwise they go
-// to stderr as before.
-void HoldBackLibraryMessages(bool hold);
+// The Wayland client library writes its complaints straight to stderr. With a sink, each
+// goes to it instead (while the program starts and holds every message back); without
+// one, to stderr as before.
+void RouteLibraryMessages(void (*sink)(const char *text));
 
 // The size in device pixels of the output Qt calls `screen`. Empty when the program does
-// not run on Wayland or the output cannot be told.
+// not run on Wayland or the output cannot be told. The outputs are read once, on the first
+// call, and kept until ForgetOutputs().
 QSize ScreenPixels(const QScreen &screen);
+
+// The outputs have changed: the next ScreenPixels() reads them anew.
+void ForgetOutputs();
 
 // The output's size on the desktop, its mode turned by its transform.
 QSize PixelsOnDesktop(const TOutput &output);

@@ -11,6 +11,7 @@
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
+#include <dlfcn.h>
 #include <poll.h>
 
 #include <cerrno>
@@ -31,6 +32,65 @@ struct DisconnectDeleter
     void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
 };
 using OwnConnection = std::unique_ptr<xcb_connection_t, DisconnectDeleter>;
+
+// The RandR extension's client library, loaded at run time: Qt's X11 platform loads it, and
+// only that platform needs it.
+struct TRandrLibrary
+{
+    void *handle = nullptr;
+    decltype(&xcb_randr_get_screen_resources_current) getScreenResourcesCurrent = nullptr;
+    decltype(&xcb_randr_get_screen_resources_current_reply) getScreenResourcesCurrentReply =
+        nullptr;
+    decltype(&xcb_randr_get_screen_resources_current_outputs) screenResourcesCurrentOutputs =
+        nullptr;
+    decltype(&xcb_randr_get_screen_resources_current_outputs_length)
+        screenResourcesCurrentOutputsLength = nullptr;
+    decltype(&xcb_randr_get_output_info) getOutputInfo = nullptr;
+    decltype(&xcb_randr_get_output_info_reply) getOutputInfoReply = nullptr;
+    decltype(&xcb_randr_get_output_info_name) outputInfoName = nullptr;
+    decltype(&xcb_randr_get_output_info_name_length) outputInfoNameLength = nullptr;
+    decltype(&xcb_randr_get_crtc_info) getCrtcInfo = nullptr;
+    decltype(&xcb_randr_get_crtc_info_reply) getCrtcInfoReply = nullptr;
+
+    template<typename T> bool Resolve(T &symbol, const char *name)
+    {
+        symbol = reinterpret_cast<T>(dlsym(handle, name));
+        return symbol != nullptr;
+    }
+
+    bool Load()
+    {
+        handle = dlopen("libxcb-randr.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle)
+            return false;
+        if (Resolve(getScreenResourcesCurrent, "xcb_randr_get_screen_resources_current") &&
+            Resolve(getScreenResourcesCurrentReply,
+                    "xcb_randr_get_screen_resources_current_reply") &&
+            Resolve(screenResourcesCurrentOutputs,
+                    "xcb_randr_get_screen_resources_current_outputs") &&
+            Resolve(screenResourcesCurrentOutputsLength,
+                    "xcb_randr_get_screen_resources_current_outputs_length") &&
+            Resolve(getOutputInfo, "xcb_randr_get_output_info") &&
+            Resolve(getOutputInfoReply, "xcb_randr_get_output_info_reply") &&
+            Resolve(outputInfoName, "xcb_randr_get_output_info_name") &&
+            Resolve(outputInfoNameLength, "xcb_randr_get_output_info_name_length") &&
+            Resolve(getCrtcInfo, "xcb_randr_get_crtc_info") &&
+            Resolve(getCrtcInfoReply, "xcb_randr_get_crtc_info_reply"))
+            return true;
+        dlclose(handle);
+        *this = {};
+        return false;
+    }
+};
+
+// The library, loaded on first use and kept; null when it cannot be.
+const TRandrLibrary *Randr()
+{
+    static TRandrLibrary library;
+    if (!library.handle && !library.Load())
+        return nullptr;
+    return &library;
+}
 
 xcb_connection_t *Connection()
 {
@@ -147,29 +207,31 @@ QSize ScreenPixels(const QScreen &screen)
     if (!root)
         return {};
     const QByteArray name = screen.name().toLocal8Bit();
+    const TRandrLibrary *randr = Randr();
+    if (!randr || name.isEmpty())
+        return QSize(root->width_in_pixels, root->height_in_pixels);
     const Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
-        xcb_randr_get_screen_resources_current_reply(
-            connection, xcb_randr_get_screen_resources_current(connection, root->root), nullptr));
-    if (resources && !name.isEmpty()) {
-        const xcb_randr_output_t *outputs =
-            xcb_randr_get_screen_resources_current_outputs(resources.get());
-        const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+        randr->getScreenResourcesCurrentReply(
+            connection, randr->getScreenResourcesCurrent(connection, root->root), nullptr));
+    if (resources) {
+        const xcb_randr_output_t *outputs = randr->screenResourcesCurrentOutputs(resources.get());
+        const int count = randr->screenResourcesCurrentOutputsLength(resources.get());
         for (int i = 0; i < count; ++i) {
-            const Reply<xcb_randr_get_output_info_reply_t> output(xcb_randr_get_output_info_reply(
+            const Reply<xcb_randr_get_output_info_reply_t> output(randr->getOutputInfoReply(
                 connection,
-                xcb_randr_get_output_info(connection, outputs[i], resources->config_timestamp),
+                randr->getOutputInfo(connection, outputs[i], resources->config_timestamp),
                 nullptr));
             if (!output || output->crtc == XCB_NONE)
                 continue;
             const QByteArray outputName(
-                reinterpret_cast<const char *>(xcb_randr_get_output_info_name(output.get())),
-                xcb_randr_get_output_info_name_length(output.get()));
+                reinterpret_cast<const char *>(randr->outputInfoName(output.get())),
+                randr->outputInfoNameLength(output.get()));
             if (outputName != name)
                 continue;
             // A CRTC's size is on the screen, already turned by its rotation.
-            const Reply<xcb_randr_get_crtc_info_reply_t> crtc(xcb_randr_get_crtc_info_reply(
+            const Reply<xcb_randr_get_crtc_info_reply_t> crtc(randr->getCrtcInfoReply(
                 connection,
-                xcb_randr_get_crtc_info(connection, output->crtc, resources->config_timestamp),
+                randr->getCrtcInfo(connection, output->crtc, resources->config_timestamp),
                 nullptr));
             if (crtc && crtc->width > 0 && crtc->height > 0)
                 return QSize(crtc->width, crtc->height);

@@ -235,6 +235,31 @@ TEST(DisplayReading, HighByteRules)
     }
 }
 
+TEST(DisplayReading, SolidColour)
+{
+    // Element e of this display shows grey e, with a high byte the painted colour drops.
+    const auto elements = [](int element) -> TColor { return 0x7F000000 | (element * 0x010101); };
+    const struct
+    {
+        std::uint32_t value;
+        bool paletteDisplay;
+        std::uint32_t painted;
+    } cases[] = {
+        {0x00123456, false, 0x00123456}, // explicit RGB
+        {0x00123456, true, 0x00000080},  // dithered: the nearest static colour, maroon
+        {0x0100000D, false, 0x000000FF}, // palette index 13, red
+        {0x02F0C8A0, true, 0x00F0CAA6},  // palette-relative: sky blue
+        {0x8000000F, false, 0x000F0F0F}, // button face, element 15
+        {0xFFFFFF05, true, 0x00050505},  // the low byte names the element
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(static_cast<std::uint32_t>(
+                      SolidColor(static_cast<TColor>(c.value), c.paletteDisplay, elements)),
+                  c.painted);
+    }
+}
+
 TEST(DisplayReading, NearestStaticColour)
 {
     const struct

@@ -7,7 +7,7 @@
 
 #include "Canvas.h"
 #include "DeviceReport.h"
-#include "DisplayDevices.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 #include <QScreen>

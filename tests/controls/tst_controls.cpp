@@ -4,6 +4,7 @@
 // The controls and the guard their handlers run under, driven as a user drives them.
 
 #include "ComboBox.h"
+#include "DisplayColors.h"
 #include "Fonts.h"
 #include "GroupBox.h"
 #include "HandlerGuard.h"
@@ -24,7 +25,9 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTest>
@@ -169,6 +172,7 @@ private Q_SLOTS:
     void swatchPaintsWhatTheDisplayMakesOfTheValue_data();
     void swatchPaintsWhatTheDisplayMakesOfTheValue();
     void swatchRepaintsOnlyOnChange();
+    void swatchOnPaletteDisplay();
 
     void swatchFrameAtEveryScale_data() { ScaleRows(); }
     void swatchFrameAtEveryScale();
@@ -755,6 +759,45 @@ void tst_Controls::swatchRepaintsOnlyOnChange()
     shape->SetBrushColor(0x000000FF);
     QVERIFY(repaintPassed());
     QCOMPARE(counter.count, 1);
+}
+
+void tst_Controls::swatchOnPaletteDisplay()
+{
+    // System colours come from the application's palette (the style sets it): here one
+    // whose roles all differ, so that each element shows which role it reads.
+    const QPalette styled = QGuiApplication::palette();
+    const auto restore = qScopeGuard([&styled] { QGuiApplication::setPalette(styled); });
+    QPalette palette;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, QPalette::ColorRole(role),
+                             QColor(role * 8, int(group) * 64, 200));
+    }
+    palette.setColor(QPalette::Active, QPalette::Button, QColor(0x12, 0x34, 0x56));
+    QGuiApplication::setPalette(palette);
+    const QColor buttonFace(0x12, 0x34, 0x56);
+    QCOMPARE(DisplayColor(static_cast<TColor>(0x8000000Fu), false), buttonFace);
+    QCOMPARE(DisplayColor(static_cast<TColor>(0xFFFFFF0Fu), false), buttonFace); // low byte only
+    QCOMPARE(DisplayColor(static_cast<TColor>(0x80000063u), false), QColor(Qt::black));
+
+    // Palette-relative RGB takes the nearest static colour, solid.
+    QCOMPARE(DisplayColor(0x02F0C8A0, true), QColor(166, 202, 240));
+    QCOMPARE(FillBrush(0x02F0C8A0, true).style(), Qt::SolidPattern);
+    // A static colour stays solid; any other explicit RGB is dithered from static colours,
+    // the 4x4 pattern repeating across the fill.
+    QCOMPARE(FillBrush(0x00C0DCC0, true).style(), Qt::SolidPattern);
+    const QBrush dithered = FillBrush(0x00606060, true);
+    QCOMPARE(dithered.style(), Qt::TexturePattern);
+    const QRgb k = qRgb(0, 0, 0), g = qRgb(128, 128, 128), m = qRgb(160, 160, 164);
+    const QRgb expected[4][4] = {{k, g, k, g}, {g, k, g, g}, {k, g, k, g}, {m, g, g, g}};
+    const QImage pattern = dithered.textureImage();
+    QCOMPARE(pattern.size(), QSize(4, 4));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            QCOMPARE(pattern.pixel(x, y), expected[y][x]);
+    }
+    // Without a palette, the same value is painted exactly.
+    QCOMPARE(FillBrush(0x00606060, false).color(), QColor(0x60, 0x60, 0x60));
 }
 
 // The device pixel ratios the controls are drawn at: whole and fractional. Each control sits

@@ -2,14 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The display devices of the real (offscreen) display, the window canvas, and the report
-// they give.
+// they give. The display is one screen configured here: 640 x 480 at two device pixels to
+// the pixel, so that its device size is 1280 x 960, and 32 bits deep (the only depth the
+// offscreen platform has).
 
 #include "Canvas.h"
 #include "DeviceReport.h"
-#include "DisplayDevices.h"
 #include "Exceptions.h"
 #include "ScriptedDevices.h"
+#include "WindowSystem.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixelFormat>
@@ -20,7 +23,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +50,10 @@ private:
 void tst_RealDisplay::initTestCase()
 {
     QVERIFY(screen());
-    QVERIFY2(screen()->depth() > 8, "the offscreen display is a true-colour display");
+    // The screen configured in main(), whose figures the tests expect.
+    QCOMPARE(screen()->geometry(), QRect(0, 0, 640, 480));
+    QCOMPARE(screen()->devicePixelRatio(), 2.0);
+    QCOMPARE(screen()->depth(), 32);
 }
 
 void tst_RealDisplay::answers_data()
@@ -56,13 +61,11 @@ void tst_RealDisplay::answers_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("expected");
 
-    const QSize pixels =
-        (QSizeF(screen()->geometry().size()) * screen()->devicePixelRatio()).toSize();
     // Measured apart from the device: the pixel format Qt's pixmaps take on this display.
     const QPixelFormat format = QImage::toPixelFormat(QPixmap(1, 1).toImage().format());
 
-    QTest::newRow("width in device pixels") << HORZRES << pixels.width();
-    QTest::newRow("height in device pixels") << VERTRES << pixels.height();
+    QTest::newRow("width in device pixels") << HORZRES << 1280;
+    QTest::newRow("height in device pixels") << VERTRES << 960;
     QTest::newRow("bits per pixel is the depth") << BITSPIXEL << screen()->depth();
     QTest::newRow("one plane") << PLANES << 1;
     QTest::newRow("what QPainter on a widget provides, no palette")
@@ -102,15 +105,11 @@ void tst_RealDisplay::summaryLine()
     WriteDeviceReport([&canvas] { return canvas.Handle(); },
                       [&lines](const std::string &line) { lines.push_back(line); });
 
-    const QSize pixels =
-        (QSizeF(screen()->geometry().size()) * screen()->devicePixelRatio()).toSize();
-    const int colours = 1 << std::min(screen()->depth(), 24);
+    // 32 bits, of which 24 are colour.
     QCOMPARE(lines.size(), 20u);
-    QCOMPARE(QString::fromStdString(lines[0]),
-             QStringLiteral("True Color Device; Color Depth = %1 Colors; Pixels:  %2 x %3")
-                 .arg(colours)
-                 .arg(pixels.width())
-                 .arg(pixels.height()));
+    QCOMPARE(
+        QString::fromStdString(lines[0]),
+        QStringLiteral("True Color Device; Color Depth = 16777216 Colors; Pixels:  1280 x 960"));
     QCOMPARE(QString::fromStdString(lines[12]), QStringLiteral("No:   supports a palette"));
 }
 
@@ -257,5 +256,23 @@ void tst_RealDisplay::unknownWindowHasNoDevice()
     QVERIFY_THROWS_EXCEPTION(EOutOfResources, GetWindowDevice(0));
 }
 
-QTEST_MAIN(tst_RealDisplay)
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 2;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
+    file.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 640, "height": 480,
+        "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    qunsetenv("QT_SCALE_FACTOR");
+    QApplication application(argc, argv);
+    tst_RealDisplay test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_real_display.moc"

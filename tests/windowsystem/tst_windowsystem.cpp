@@ -1,18 +1,15 @@
 // SPDX-FileCopyrightText: 2026 The Huevane developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The window system's side: where a window goes on its screen and how a frame found late
-// moves it, the Wayland outputs, and the colours the display paints for a colour value.
-// Qt's GUI layer only: no widgets.
+// The window system's side: the messages held while the program starts, where a window
+// goes on its screen and how a frame found late moves it, and the Wayland outputs. Qt's GUI
+// layer only: no widgets.
 
-#include "DisplayColors.h"
 #include "WaylandDisplay.h"
 #include "WindowPlacement.h"
+#include "WindowSystem.h"
 
-#include <QBrush>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPalette>
+#include <QLoggingCategory>
 #include <QTest>
 
 #include <optional>
@@ -22,6 +19,7 @@ class tst_WindowSystem : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void heldMessagesGoOnOnceStarted();
     void windowIsCentredInDevicePixels_data();
     void windowIsCentredInDevicePixels();
     void frameSetAfterMappingRecentres_data();
@@ -30,9 +28,62 @@ private Q_SLOTS:
     void waylandOutputSizeOnTheDesktop();
     void waylandOutputMatchesTheScreen_data();
     void waylandOutputMatchesTheScreen();
-
-    void swatchOnPaletteDisplay();
 };
+
+Q_LOGGING_CATEGORY(lcPlugins, "test.plugins")
+
+namespace {
+
+struct TReceived
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<TReceived> gReceived;
+
+void Receive(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    gReceived.append({type, context.category, text});
+}
+
+} // namespace
+
+// While the program starts, Qt's messages wait; once the display has been found usable
+// they reach the handler that was in place before, in their order, with their type and
+// category, as if they had come then.
+void tst_WindowSystem::heldMessagesGoOnOnceStarted()
+{
+    gReceived.clear();
+    const QtMessageHandler testsOwn = qInstallMessageHandler(Receive);
+    bool passed = false;
+    QList<TReceived> whileStarting;
+    {
+        TStartupCheck startup("tst_windowsystem");
+        qCDebug(lcPlugins) << "loading the platform plugin";
+        qWarning("a warning");
+        qCInfo(lcPlugins) << "loaded";
+        whileStarting = gReceived;
+        passed = startup.Passed(); // the offscreen platform can be painted on
+    }
+    qDebug("after start-up");
+    qInstallMessageHandler(testsOwn);
+
+    QVERIFY(passed);
+    QCOMPARE(whileStarting.size(), 0);
+    const QList<TReceived> expected = {
+        {QtDebugMsg, "test.plugins", QStringLiteral("loading the platform plugin")},
+        {QtWarningMsg, "default", QStringLiteral("a warning")},
+        {QtInfoMsg, "test.plugins", QStringLiteral("loaded")},
+        {QtDebugMsg, "default", QStringLiteral("after start-up")},
+    };
+    QCOMPARE(gReceived.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(gReceived[i].type, expected[i].type);
+        QCOMPARE(gReceived[i].category, expected[i].category);
+        QCOMPARE(gReceived[i].text, expected[i].text);
+    }
+}
 
 // The window is 436 x 498 logical pixels; openbox frames it with 1, 20, 1 and 1 device
 // pixels (left, top, right, bottom). The whole window, frame included, is centred in device
@@ -212,34 +263,6 @@ void tst_WindowSystem::waylandOutputMatchesTheScreen()
     QFETCH(QString, model);
     QFETCH(qsizetype, index);
     QCOMPARE(WaylandDisplay::MatchingOutput(outputs, name, manufacturer, model), index);
-}
-
-void tst_WindowSystem::swatchOnPaletteDisplay()
-{
-    // System colours come from the application's palette (the style sets it).
-    const QColor buttonFace = QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
-    QCOMPARE(DisplayColor(static_cast<TColor>(0x8000000Fu), false), buttonFace);
-    QCOMPARE(DisplayColor(static_cast<TColor>(0xFFFFFF0Fu), false), buttonFace); // low byte only
-    QCOMPARE(DisplayColor(static_cast<TColor>(0x80000063u), false), QColor(Qt::black));
-
-    // Palette-relative RGB takes the nearest static colour, solid.
-    QCOMPARE(DisplayColor(0x02F0C8A0, true), QColor(166, 202, 240));
-    QCOMPARE(FillBrush(0x02F0C8A0, true).style(), Qt::SolidPattern);
-    // A static colour stays solid; any other explicit RGB is dithered from static colours,
-    // the 4x4 pattern repeating across the fill.
-    QCOMPARE(FillBrush(0x00C0DCC0, true).style(), Qt::SolidPattern);
-    const QBrush dithered = FillBrush(0x00606060, true);
-    QCOMPARE(dithered.style(), Qt::TexturePattern);
-    const QRgb k = qRgb(0, 0, 0), g = qRgb(128, 128, 128), m = qRgb(160, 160, 164);
-    const QRgb expected[4][4] = {{k, g, k, g}, {g, k, g, g}, {k, g, k, g}, {m, g, g, g}};
-    const QImage pattern = dithered.textureImage();
-    QCOMPARE(pattern.size(), QSize(4, 4));
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x)
-            QCOMPARE(pattern.pixel(x, y), expected[y][x]);
-    }
-    // Without a palette, the same value is painted exactly.
-    QCOMPARE(FillBrush(0x00606060, false).color(), QColor(0x60, 0x60, 0x60));
 }
 
 QTEST_MAIN(tst_WindowSystem)

@@ -74,16 +74,7 @@ TColor GetSysColor(int index)
 
 QColor DisplayColor(TColor value, bool paletteDisplay)
 {
-    const TDisplayReading reading = ReadDisplayColor(value, paletteDisplay);
-    switch (reading.Kind) {
-    case TDisplayReading::TKind::SystemColor:
-        return RgbOf(GetSysColor(reading.Value));
-    case TDisplayReading::TKind::Dithered:
-        return RgbOf(NearestStaticColor(reading.Value));
-    case TDisplayReading::TKind::Solid:
-        break;
-    }
-    return RgbOf(reading.Value);
+    return RgbOf(SolidColor(value, paletteDisplay, GetSysColor));
 }
 
 QBrush FillBrush(TColor value, bool paletteDisplay)
