@@ -9,8 +9,9 @@ settings of its own; Weston a Wayland compositor whose output is a window on an 
 its own, WestonOutputs the same with several outputs side by side, each at a scale of its
 own; GnomeShell is GNOME's shell on Wayland, nested the same way. They answer the same
 questions (the top-level windows by title, their places, screenshots, the clipboard) and
-take the same input (xdotool), so a check runs unchanged on any. clean_env() is the
-caller's environment without anything that would send a program to another display.
+take the same input (xdotool), so a check runs unchanged on any. clean_env() builds the
+whole environment of everything they start from a short list: nothing of the desktop the
+tests are run from (its session bus, its compositor, its theme) reaches the program.
 
 Sockets and runtime directories live in short private directories (private_dir), never
 beside the logs: a socket's path holds at most 107 bytes, and the checkout may lie deep.
@@ -19,6 +20,7 @@ Waiting is always polling with a generous deadline (wait_for): something fails o
 only when it never happens.
 """
 
+import atexit
 import contextlib
 import os
 import re
@@ -68,13 +70,31 @@ def private_dir(prefix):
     return tempfile.mkdtemp(prefix=f"huevane-e2e-{prefix}-", dir=parent)
 
 
+# What of the caller's environment reaches anything the tests start: the search path, and
+# the sanitizers' settings (a sanitized build's tests set them). Nothing else: a session
+# bus, a compositor's socket, a desktop's name or a platform theme of the caller's would
+# change what the program shows, or show it on the caller's desktop.
+PASSED_THROUGH = ("PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
+_home = None
+
+
+def private_home():
+    """A home directory of the tests' own, empty at the start, removed when they end: no
+    program they start reads or writes the user's settings."""
+    global _home
+    if _home is None:
+        _home = private_dir("home")
+        atexit.register(shutil.rmtree, _home, ignore_errors=True)
+    return _home
+
+
 def clean_env(**extra):
-    """The caller's environment without anything that would move the program elsewhere."""
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
-                 "QT_ENABLE_HIGHDPI_SCALING", "XAUTHORITY", "QT_LOGGING_RULES"):
-        env.pop(name, None)
+    """A whole environment built from nothing: the search path, the sanitizers' settings,
+    a private home, the C locale in UTF-8, and extra, which says where to show a window
+    (DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR, QT_QPA_PLATFORM...). Nothing else of the
+    caller's gets through, whatever desktop the tests are run from."""
+    env = {name: os.environ[name] for name in PASSED_THROUGH if name in os.environ}
+    env.update(HOME=private_home(), LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.update(extra)
     return env
 
@@ -92,7 +112,7 @@ class XServer:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
              "{}x{}x{}".format(*size, depth), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT,
-            start_new_session=True)
+            env=clean_env(), start_new_session=True)
         os.close(write_end)
         number = b""
         end = time.monotonic() + DEADLINE
