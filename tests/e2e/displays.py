@@ -46,8 +46,13 @@ class Failure(Exception):
     pass
 
 
+class TimedOut(Failure):
+    """What was waited for never came; any other Failure is something that went wrong."""
+
+
 def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
-    """Polls probe() until it returns something true; fails naming what never came."""
+    """Polls probe() until it returns something true; fails (TimedOut) naming what never
+    came. A Failure that probe() raises goes through at once."""
     end = time.monotonic() + deadline
     last = None
     while True:
@@ -55,7 +60,7 @@ def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
         if last:
             return last
         if time.monotonic() > end:
-            raise Failure(f"timed out after {deadline:.0f} s waiting for {what}")
+            raise TimedOut(f"timed out after {deadline:.0f} s waiting for {what}")
         time.sleep(interval)
 
 
@@ -592,20 +597,6 @@ class WestonOutputs(Weston):
         # told its window it is on.
         return dict(super().client_env(runtime), WAYLAND_DEBUG="client")
 
-    @staticmethod
-    def outputs_told(protocol_log):
-        """From a client's protocol log: how many outputs the compositor last told its
-        first top-level surface it is on (wl_surface.enter minus wl_surface.leave)."""
-        first = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)",
-                          protocol_log)
-        if not first:
-            return 0
-        told = set()
-        for event, output in re.findall(rf"\] wl_surface@{first.group(1)}\.(enter|leave)"
-                                        r"\(wl_output@(\d+)\)", protocol_log):
-            (told.add if event == "enter" else told.discard)(output)
-        return len(told)
-
     def output_at(self, x, y):
         """The output (name, x, width, height, scale) that holds logical point x, y."""
         for output in self.outputs:
@@ -699,9 +690,9 @@ class WestonOutputs(Weston):
                 end = start[0] + round(travel * scale)
                 # A hand's drag ends in small motions, and weston needs them: it tells a
                 # window which outputs it is on one motion late.
-                for x in [start[0] + round(travel * scale * step / 4) for step in (1, 2, 3)] \
+                for step in [start[0] + round(travel * scale * k / 4) for k in (1, 2, 3)] \
                         + [end, end + scale, end]:
-                    self.xdotool("mousemove", str(x), str(start[1]))
+                    self.xdotool("mousemove", str(step), str(start[1]))
             finally:
                 self.xdotool("mouseup", "1", "keyup", "super")
             window = wait_for("the window to follow the drag", lambda: next(
@@ -990,6 +981,78 @@ class WaylandView:
         self.id = heading
         self.position = None  # the whole surface, with the title bar the client draws
         self.opaque = None
+
+
+class ProtocolLog:
+    """A Wayland client's protocol log, as libwayland writes it with WAYLAND_DEBUG=client to
+    the client's stderr: one line a message, "[time]  -> object@id.request(arguments)" for
+    what the client sends, "[time] object@id.event(arguments)" for what it is sent. A log
+    with no such line, or a question whose messages are not in it, fails loudly: a change
+    in the lines' shape must not read as "nothing happened"."""
+
+    LINE = re.compile(r"^\[\s*\d+\.\d+\]\s+(-> )?\s*(\w+)@(\d+)\.(\w+)\((.*)\)\s*$", re.M)
+
+    def __init__(self, path, text=None):
+        self.path = path
+        if text is None:
+            try:
+                with open(path, "rb") as f:
+                    text = f.read().decode(errors="replace")
+            except OSError as error:
+                raise Failure(f"cannot read the Wayland protocol log {path}: {error}")
+        # (sent, interface, object id, message name, arguments, the line)
+        self.messages = [(bool(m[1]), m[2], m[3], m[4], m[5], m[0].strip())
+                         for m in self.LINE.finditer(text)]
+        if not self.messages:
+            raise Failure(f"{path} holds no line of a Wayland protocol log "
+                          "(WAYLAND_DEBUG=client not set, or its lines changed shape)")
+
+    def find(self, name, start=0, sent=None):
+        """The index of the first message called name from start on, or -1."""
+        for i in range(start, len(self.messages)):
+            message = self.messages[i]
+            if message[3] == name and sent in (None, message[0]):
+                return i
+        return -1
+
+    def arguments(self, name, pattern, start=0):
+        """The groups of pattern matched on the arguments of every message called name."""
+        return [m.groups() for message in self.messages[start:]
+                if message[3] == name and (m := re.fullmatch(pattern, message[4]))]
+
+    def window_surface(self):
+        """The object id of the client's first top-level surface: its main window's."""
+        surface = self.arguments("get_xdg_surface", r"new id xdg_surface@\d+, wl_surface@(\d+)")
+        if not surface:
+            raise Failure(f"{self.path}: no get_xdg_surface request, the window's surface "
+                          "is not known")
+        return surface[0][0]
+
+    def window_outputs(self):
+        """The outputs the compositor last told the main window's surface it is on
+        (wl_surface.enter, less wl_surface.leave), with the lines that say so."""
+        surface = self.window_surface()
+        told, lines = set(), []
+        for sent, interface, number, name, arguments, line in self.messages:
+            if (not sent and interface == "wl_surface" and number == surface
+                    and name in ("enter", "leave")):
+                (told.add if name == "enter" else told.discard)(arguments)
+                lines.append(line)
+        if not lines:
+            raise Failure(f"{self.path}: the window's surface wl_surface@{surface} was "
+                          "never told it entered an output")
+        return told, lines
+
+    def window_buffer_scale(self):
+        """The scale the main window's surface last declared for its buffers
+        (wl_surface.set_buffer_scale), with the line that says so."""
+        surface = self.window_surface()
+        found = [(int(message[4]), message[5]) for message in self.messages
+                 if message[0] and message[1:4] == ("wl_surface", surface, "set_buffer_scale")]
+        if not found:
+            raise Failure(f"{self.path}: the window's surface wl_surface@{surface} never "
+                          "declared a buffer scale")
+        return found[-1]
 
 
 class Picture:

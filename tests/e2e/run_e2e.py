@@ -59,8 +59,9 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from displays import (DEADLINE, HAVE_XLIB, Failure, GnomeShell, Weston, WestonOutputs, X,
-                      XServer, clean_env, describe_exit, private_dir, wait_for)
+from displays import (DEADLINE, HAVE_XLIB, Failure, GnomeShell, ProtocolLog, TimedOut, Weston,
+                      WestonOutputs, X, XServer, clean_env, describe_exit, private_dir,
+                      wait_for)
 
 SCREEN_W, SCREEN_H = 1024, 768
 CLIENT_W, CLIENT_H = 436, 498
@@ -256,7 +257,7 @@ def expect_swatches(program, step, expected, frames=False):
 
     try:
         wait_for(step, probe, deadline=DEADLINE / 2)
-    except Failure:
+    except TimedOut:
         raise Failure(f"after {step}:\n  " + "\n  ".join(last))
     print(f"ok: {step}", flush=True)
 
@@ -453,36 +454,39 @@ def unused_display():
 
 
 def case_no_display(binary, out, workdir):
-    """Each failure to start names its own cause in its one line."""
+    """Each failure to start names its own cause in its one line, in its own words."""
     display = unused_display()
     runtime = os.path.join(workdir, "runtime")    # a runtime directory with no compositor
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     socket = os.path.join(runtime, "wayland-0")
     runs = [
-        ("with no DISPLAY", clean_env(), "DISPLAY is not set"),
-        ("with DISPLAY naming no server", clean_env(DISPLAY=display), f'"{display}"'),
+        ("with no DISPLAY", clean_env(XDG_RUNTIME_DIR=runtime),
+         "huevane: cannot open a display (DISPLAY is not set)", ""),
+        ("with DISPLAY naming no server", clean_env(DISPLAY=display, XDG_RUNTIME_DIR=runtime),
+         f'huevane: cannot open display "{display}"', ""),
         ("on Wayland with no compositor",
          clean_env(QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-0"),
-         f'"{socket}"'),
+         f'huevane: cannot connect to the Wayland compositor at "{socket}"', ""),
+        # Qt's own list of the plugins there are follows; xcb is always among them here.
         ("with a platform plugin that is not installed",
-         clean_env(QT_QPA_PLATFORM="nosuchplugin"), '"nosuchplugin" is not installed'),
+         clean_env(QT_QPA_PLATFORM="nosuchplugin", XDG_RUNTIME_DIR=runtime),
+         'huevane: the Qt platform plugin "nosuchplugin" is not installed',
+         r" \(installed: (\S+, )*xcb(, \S+)*\)"),
     ]
-    for label, env, cause in runs:
+    for label, env, line, rest in runs:
         try:
             got = subprocess.run([binary], env=env, capture_output=True,
                                  stdin=subprocess.DEVNULL, timeout=DEADLINE)
         except subprocess.TimeoutExpired:
             raise Failure(f"{label}: still running after {DEADLINE:.0f} s")
         stderr = got.stderr.decode(errors="replace")
-        lines = stderr.splitlines()
         if got.returncode != 1:
             raise Failure(f"{label}: expected exit code 1, got {describe_exit(got.returncode)}; "
                           f"stderr: {stderr!r}")
-        if len(lines) != 1 or not lines[0].strip():
-            raise Failure(f"{label}: expected one non-empty line on stderr, got {stderr!r}")
-        if cause not in lines[0]:
-            raise Failure(f"{label}: expected the line to name {cause}, got {lines[0]!r}")
-        print(f"{label}: exit code 1, stderr {lines[0]!r}")
+        if not re.fullmatch(re.escape(line) + rest + "\n", stderr):
+            raise Failure(f"{label}: expected the one line {line!r}{rest and ' then '}{rest} "
+                          f"on stderr, got {stderr!r}")
+        print(f"{label}: exit code 1, stderr {stderr.strip()!r}")
 
 
 # The desks -------------------------------------------------------------------------
@@ -561,11 +565,14 @@ def frame_runs(picture, centre, fill):
     return runs
 
 
-def frame_problems(picture, origin, scale, colours):
+def frame_problems(picture, origin, scale, colours, drawn_at=None):
     """Every swatch's frame: the same whole number of device pixels on all four sides,
-    round(scale) and at least 1, round an even fill, the whole swatch its scaled size."""
-    want = max(1, device(1, scale))
-    size = device(SWATCH_SIZE, scale)
+    round(scale) and at least 1, round an even fill, the whole swatch its scaled size.
+    The swatches are looked for at scale; drawn_at: the scale they should be drawn at,
+    where that differs."""
+    drawn_at = drawn_at or scale
+    want = max(1, device(1, drawn_at))
+    size = device(SWATCH_SIZE, drawn_at)
     problems = []
     for (name, (left, top)), fill in zip(SWATCHES.items(), colours):
         centre = (origin[0] + device(left + SWATCH_SIZE / 2, scale),
@@ -583,6 +590,13 @@ def frame_problems(picture, origin, scale, colours):
     return problems
 
 
+def swatch_centres(picture, origin, scale):
+    """The colours at the four swatches' centres, in SWATCHES' order."""
+    return [picture.at(origin[0] + device(left + SWATCH_SIZE / 2, scale),
+                       origin[1] + device(top + SWATCH_SIZE / 2, scale))
+            for left, top in SWATCHES.values()]
+
+
 def centre_colours(server, origin, scale, colours):
     """Polls screenshots until the four swatches' centres show the colours; the last
     screenshot."""
@@ -590,14 +604,12 @@ def centre_colours(server, origin, scale, colours):
 
     def probe():
         picture = server.screenshot()
-        shown.update({name: picture.at(origin[0] + device(left + SWATCH_SIZE / 2, scale),
-                                       origin[1] + device(top + SWATCH_SIZE / 2, scale))
-                      for name, (left, top) in SWATCHES.items()})
+        shown.update(zip(SWATCHES, swatch_centres(picture, origin, scale)))
         return picture if list(shown.values()) == list(colours) else None
 
     try:
         return wait_for("the swatches' colours", probe, deadline=DEADLINE / 2)
-    except Failure:
+    except TimedOut:
         raise Failure(f"the swatches show {shown}, expected {list(colours)}")
 
 
@@ -645,7 +657,7 @@ def check_placement(desk, server, window, client):
 
     try:
         wait_for("the window's frame to be centred", centred, deadline=DEADLINE / 4)
-    except Failure:
+    except TimedOut:
         raise Failure(last["problem"])
     print(f"ok: outer frame {last['outer']} centred on the {width} x {height} screen")
     return last["client"]
@@ -924,7 +936,8 @@ def case_wayland_long_path(binary, out, workdir):
 # Two outputs side by side, at scales 1 and 2 (logical width, height, scale).
 OUTPUTS = ((1024, 768, 1), (1024, 768, 2))
 # Qt 6.8's Wayland client takes a window's buffer scale from the screen it was on before
-# the last change: the desk's moves find the swatches painted for the other output.
+# the last change: after every change of screen the swatches are painted for the other
+# output. That, and nothing else, is the expected failure where this Qt is used.
 QT_SCREEN_CHANGE_BEHIND = (
     "Qt 6.8's Wayland client is one screen change behind in a window's buffer scale: "
     "QWaylandWindow::handleScreensChanged() queues the new screen, then updateScale() "
@@ -936,7 +949,7 @@ def qt_version(binary):
     loader picks for it, asked for its qVersion()), or None."""
     try:
         linked = subprocess.run(["ldd", binary], capture_output=True, text=True,
-                                timeout=DEADLINE).stdout
+                                timeout=DEADLINE, env=clean_env()).stdout
         path = next(line.split("=>")[1].split("(")[0].strip()
                     for line in linked.splitlines() if "libQt6Core.so" in line)
         core = ctypes.CDLL(path)
@@ -947,35 +960,79 @@ def qt_version(binary):
         return None
 
 
+@dataclasses.dataclass
+class Crispness:
+    """The window as seen on a desk of several outputs: the one output it stands wholly on
+    (None while it spans two), what is wrong at that output's scale, and whether its
+    buffers are drawn at the other output's scale (the sign of a scale left behind: the
+    program's last wl_surface.set_buffer_scale, that line)."""
+    output: str = None
+    problems: list = dataclasses.field(default_factory=lambda: ["the window is not found"])
+    behind: str = None
+
+
+def crispness(program, server):
+    program.check_running()
+    windows = server.top_windows("Huevane")
+    output = windows and windows[0].position and server.window_output(windows[0])
+    if not output:
+        return Crispness(problems=["the window is not wholly on one output"])
+    scale = next(s for name, *_, s in server.outputs if name == output)
+    other = next(s for name, *_, s in server.outputs if name != output)
+    left, top, width, height = server.geometry(windows[0])
+    picture, colours = server.screenshot(), (RED, LIME, BLUE, WHITE)
+    problems = [f"on {output} (scale {scale}): {problem}"
+                for problem in frame_problems(picture, (left, top), scale, colours)]
+    size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
+    if (width, height) != size:
+        problems.append(f"on {output} (scale {scale}): client area {width} x {height} "
+                        f"device pixels, expected {size[0]} x {size[1]}")
+    shown = swatch_centres(picture, (left, top), scale)
+    if shown != list(colours):
+        problems.append(f"on {output}: the swatches show {shown}, expected {list(colours)}")
+    if not problems or (width, height) != size or shown != list(colours):
+        return Crispness(output, problems)
+    # Only the frames are wrong: drawn for the other output?
+    buffer_scale, line = ProtocolLog(program.stderr_path,
+                                     program.stderr_text()).window_buffer_scale()
+    return Crispness(output, problems, line if buffer_scale == other != scale else None)
+
+
 def crisp_swatches(program, server, step):
     """Waits until the window stands wholly on one output with its swatches painted in
     that output's device pixels: each frame round(scale) pixels wide round an even fill,
-    the window its scaled size. The output's name, or (None, the problems)."""
-    last = []
+    the window its scaled size. What was seen last (Crispness); the program's death is a
+    Failure at once."""
+    last = [Crispness()]
 
     def probe():
-        program.check_running()
-        windows = server.top_windows("Huevane")
-        output = windows and windows[0].position and server.window_output(windows[0])
-        if not output:
-            last[:] = ["the window is not wholly on one output"]
-            return None
-        scale = next(s for name, *_, s in server.outputs if name == output)
-        left, top, width, height = server.geometry(windows[0])
-        last[:] = [f"on {output} (scale {scale}): {problem}" for problem in frame_problems(
-            server.screenshot(), (left, top), scale, (RED, LIME, BLUE, WHITE))]
-        size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
-        if (width, height) != size:
-            last.append(f"on {output} (scale {scale}): client area {width} x {height} "
-                        f"device pixels, expected {size[0]} x {size[1]}")
-        return output if not last else None
+        last[0] = crispness(program, server)
+        return not last[0].problems
 
     try:
-        output = wait_for(step, probe, deadline=DEADLINE / 2)
-    except Failure:
-        return None, last
-    print(f"ok: {step}: crisp on {output}", flush=True)
-    return output, []
+        wait_for(step, probe, deadline=DEADLINE / 2)
+    except TimedOut:
+        pass
+    return last[0]
+
+
+def expect_crisp(program, server, step, output, fault):
+    """The window crisp on output after step; where fault (QT_SCREEN_CHANGE_BEHIND) is
+    expected, its sign and nothing else is accepted in its place, and a crisp window
+    fails: the mark must go once the fault is gone."""
+    seen = crisp_swatches(program, server, step)
+    if seen.output == output and seen.behind and fault:
+        print(f"EXPECTED FAILURE: {fault}\n  after {step}, the window's buffers are drawn "
+              f"at the other output's scale ({seen.behind}):\n  " + "\n  ".join(seen.problems),
+              flush=True)
+        return
+    if seen.output == output and not seen.problems:
+        if fault:
+            raise Failure(f"UNEXPECTED PASS after {step}: crisp on {output}, although "
+                          f"{fault}. Qt is fixed: the expected failure's mark can go.")
+        print(f"ok: {step}: crisp on {output}", flush=True)
+        return
+    raise Failure("\n  ".join([f"after {step}, expected crisp on {output}:"] + seen.problems))
 
 
 @contextlib.contextmanager
@@ -1006,75 +1063,56 @@ def close_by_title_bar(server, program):
 def case_wayland_outputs(binary, out, workdir):
     """On weston with two outputs at scales 1 and 2, the window comes up crisp on either
     (weston opens it on the output under the pointer), and its swatches stay crisp when
-    it is moved to the other output and back. Where the compositor never tells the
-    window it has left an output, the moves prove nothing about the program and the case
-    is skipped, saying so; on Qt 6.8 frames that are not crisp after a move are an
-    expected failure (QT_SCREEN_CHANGE_BEHIND)."""
+    it is moved to the other output and back. On Qt 6.8 every change of screen leaves the
+    swatches at the other output's scale (QT_SCREEN_CHANGE_BEHIND): that sign is the
+    expected failure there, anything else fails, and so does a crisp window. Where the
+    compositor never tells the window it has left an output (weston 10), the moves prove
+    nothing about the program: the case is skipped, naming the protocol log's lines."""
     qt = qt_version(binary)
-    behind = qt is not None and qt.startswith("6.8.")
+    fault = QT_SCREEN_CHANGE_BEHIND if qt and qt.startswith("6.8.") else None
     shot = os.path.join(out, "e2e-wayland-outputs-failed.png")
     with WestonOutputs(workdir, OUTPUTS) as server:
-        # Opened on the second output: the window's scale is that output's from the start.
+        # Opened on the second output: mapped, the window moves from the primary screen to
+        # it, a change of screen like any other.
         name, left, width, height, _ = server.outputs[1]
         server.point_at(*server.at_device(left + width // 2, height // 2))
         with started(binary, server, workdir, shot) as program:
             wait_placed(server)
-            output, problems = crisp_swatches(program, server, "the window came up")
-            if output != name and behind:
-                # Mapped, the window moves from the primary screen to this output: the
-                # same screen change, with the scale one step behind.
-                print(f"EXPECTED FAILURE on Qt {qt}: {QT_SCREEN_CHANGE_BEHIND}\n  "
-                      + "\n  ".join([f"opened with the pointer on {name}:"] + problems),
-                      flush=True)
-                return
-            if output != name:
-                raise Failure("\n  ".join([f"opened with the pointer on {name}:"] + problems))
+            expect_crisp(program, server, f"opening with the pointer on {name}", name, fault)
             close_by_title_bar(server, program)
 
         name, left, width, height, _ = server.outputs[0]
         server.point_at(*server.at_device(left + width // 2, height // 2))
         with started(binary, server, workdir, shot) as program:
             wait_placed(server)
-            output, problems = crisp_swatches(program, server, "the window came up")
-            if output != name:
-                raise Failure("\n  ".join([f"opened with the pointer on {name}:"] + problems))
+            expect_crisp(program, server, f"opening with the pointer on {name}", name, None)
             server.screenshot(os.path.join(out, "e2e-wayland-outputs.png"))
-            moved = check_moves(program, server)
-            if moved and behind:
-                print(f"EXPECTED FAILURE on Qt {qt}: {QT_SCREEN_CHANGE_BEHIND}\n  "
-                      + "\n  ".join(moved), flush=True)
-                return
-            if moved:
-                raise Failure("\n  ".join(moved))
-            if behind:
-                print(f"UNEXPECTED PASS on Qt {qt}: the swatches stayed crisp from output to "
-                      f"output, although {QT_SCREEN_CHANGE_BEHIND}. The program or Qt now "
-                      "works round it: the expected failure for Qt 6.8 can go.", flush=True)
+            check_moves(program, server, name, fault)
             close_by_title_bar(server, program)
 
 
-def check_moves(program, server):
-    """Moves the window to the other output and back, checking its swatches after each
-    move; what was wrong, or nothing."""
-    output = server.window_output(server.top_windows("Huevane")[0])
+def check_moves(program, server, output, fault):
+    """Moves the window from output to the other and back, checking its swatches after
+    each move."""
     for _ in range(2):
         window = server.top_windows("Huevane")[0]
         other, left, width, _, _ = next(o for o in server.outputs if o[0] != output)
         server.drag_window(window, left + (width - window.position[2]) // 2)
         wait_for(f"the window to move to {other}", lambda: server.window_output(
             server.top_windows("Huevane")[0]) == other)
-        before = output
-        output, problems = crisp_swatches(program, server, f"moved from {before}")
-        told = server.outputs_told(program.stderr_text())
-        if problems and told > 1:
+        step = f"the move from {output} to {other}"
+        seen = crisp_swatches(program, server, step)
+        told, lines = ProtocolLog(program.stderr_path, program.stderr_text()).window_outputs()
+        if seen.problems and seen.output == other and seen.behind and len(told) > 1:
             raise Skipped(
-                f"moved wholly from {before} to {other}, the window is still told it is on "
-                f"{told} outputs: the compositor sent no wl_surface.leave, and Qt's Wayland "
-                "client takes the scale of the output it entered first; what a move does "
-                "is not checked here:\n  " + "\n  ".join(problems))
-        if problems:
-            return [f"moved from {before}:"] + problems
-    return []
+                f"after {step}, the window's buffers are drawn at the other output's scale, "
+                f"and the compositor tells its surface it is on {len(told)} outputs "
+                f"({', '.join(sorted(told))}): it sent no wl_surface.leave, and Qt's Wayland "
+                "client takes the scale of the output it entered first. What a move does is "
+                f"not checked here. The protocol log {program.stderr_path} says:\n  "
+                + "\n  ".join(lines + [seen.behind]))
+        expect_crisp(program, server, step, other, fault)
+        output = other
 
 
 def selection_pixels(server, box):
@@ -1104,7 +1142,7 @@ def keep_place_when_minimised(server, window, client):
     try:
         wait_for("the window back in its place",
                  lambda: server.geometry(window) == client, deadline=DEADLINE / 4)
-    except Failure:
+    except TimedOut:
         raise Failure(f"minimised and restored, the window moved from {client} to "
                       f"{server.geometry(window)}")
     state = window.get_full_property(server.x.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
@@ -1200,8 +1238,8 @@ def main():
     try:
         CASES[args.case](os.path.abspath(args.binary), args.out, workdir)
     except Skipped as skipped:
-        print(f"SKIP {args.case}: {skipped}")
-        shutil.rmtree(workdir, ignore_errors=True)
+        # The logs stay: they are the skip's evidence.
+        print(f"SKIP {args.case}: {skipped}\n(logs in {workdir})")
         return SKIP
     except Failure as failure:
         print(f"FAIL {args.case}: {failure}\n(logs in {workdir})")
