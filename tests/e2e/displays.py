@@ -7,11 +7,17 @@ the window benchmarks (bench/window_bench.py).
 XServer is an Xvfb of its own, optionally under a window manager (openbox, kwin) with
 settings of its own; Weston a Wayland compositor whose output is a window on an Xvfb of
 its own, WestonOutputs the same with several outputs side by side, each at a scale of its
-own; GnomeShell is GNOME's shell on Wayland, nested the same way. They answer the same
-questions (the top-level windows by title, their places, screenshots, the clipboard) and
-take the same input (xdotool), so a check runs unchanged on any. clean_env() builds the
-whole environment of everything they start from a short list: nothing of the desktop the
+own; GnomeShell is GNOME's shell on Wayland, nested the same way. They are the desks of
+the end-to-end tests and answer the same questions (the top-level windows by title,
+their places in device pixels, a screenshot as a Picture, the clipboard, the window's
+icon where it can be read), take the same input (xdotool), close a window the way a
+user of that desk does (close_window), and say what differs between them: whether the
+program places its window (places_window), whether the focus can be read (tells_focus),
+whether the title bar is Qt's and read (reads_title_bar), the window manager, the
+size and scale. A new desk is one more such class. clean_env() builds the whole
+environment of everything they start from a short list: nothing of the desktop the
 tests are run from (its session bus, its compositor, its theme) reaches the program.
+ProtocolLog reads a Wayland client's protocol log, and fails when it finds none.
 
 Sockets and runtime directories live in short private directories (private_dir), never
 beside the logs: a socket's path holds at most 107 bytes, and the checkout may lie deep.
@@ -22,6 +28,7 @@ only when it never happens.
 
 import atexit
 import contextlib
+import math
 import os
 import re
 import select
@@ -62,6 +69,11 @@ def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
         if time.monotonic() > end:
             raise TimedOut(f"timed out after {deadline:.0f} s waiting for {what}")
         time.sleep(interval)
+
+
+def device(value, scale):
+    """A length of value logical pixels in device pixels at scale, as Qt rounds it."""
+    return math.floor(value * scale + 0.5)
 
 
 def private_dir(prefix):
@@ -105,11 +117,21 @@ def clean_env(**extra):
 
 
 class XServer:
-    """A private Xvfb on the first free display number, which it picks itself."""
+    """A private Xvfb on the first free display number, which it picks itself; with dpi,
+    Qt's scale there is dpi / 96 (the X resource Xft.dpi)."""
 
-    def __init__(self, workdir, size=(1024, 768), depth=24):
+    # The program centres its window itself on X11 and the focus can be read: both are
+    # checked. Alt+F4 closes a window where a window manager runs, and the window manager
+    # draws the title bar.
+    places_window = True
+    tells_focus = True
+    reads_title_bar = False
+
+    def __init__(self, workdir, size=(1024, 768), depth=24, dpi=None):
         self.size, self.depth = size, depth
+        self.scale = (dpi or 96) / 96
         self.window_manager = self.wm_runtime = None
+        self.alt_f4 = False
         read_end, write_end = os.pipe()
         self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
         # -noreset: X resources set with xrdb stay when the last client goes.
@@ -140,6 +162,8 @@ class XServer:
             self.stop()
             raise Failure(f"cannot connect to Xvfb on {self.name}: {error}")
         self.root = self.x.screen().root
+        if dpi:
+            self.set_resources(f"Xft.dpi: {dpi}\n")
 
     # "with XServer(...) as server:" stops it on leaving, whatever happened.
     def __enter__(self):
@@ -156,10 +180,12 @@ class XServer:
         subprocess.run(["xrdb", "-merge", "-"], input=text.encode(), check=True,
                        env=clean_env(DISPLAY=self.name))
 
-    def start_window_manager(self, command, workdir, env=()):
+    def start_window_manager(self, command, workdir, env=(), alt_f4=True):
         """Starts a window manager and waits until it has announced itself and manages
         windows. Its settings, caches and runtime files are its own, in workdir and a
-        private directory: the user's are never read nor touched. env: more variables."""
+        private directory: the user's are never read nor touched. env: more variables;
+        alt_f4: whether its Alt+F4 closes a window."""
+        self.alt_f4 = alt_f4
         log = open(os.path.join(workdir, "wm.log"), "wb")
         self.wm_runtime = private_dir("wm")
         self.window_manager = subprocess.Popen(
@@ -289,6 +315,14 @@ class XServer:
                                         X.AnyPropertyType)
         return tuple(prop.value) if prop and len(prop.value) == 4 else None
 
+    def close_window(self, window):
+        """Closes the window as a user does: Alt+F4 under a window manager that takes it,
+        otherwise the request its close button sends."""
+        if self.alt_f4:
+            self.xdotool("key", "alt+F4")
+        else:
+            self.close_politely(window)
+
     def close_politely(self, window):
         """Asks the window to close the way a window manager's close button does."""
         protocols = self.x.intern_atom("WM_PROTOCOLS")
@@ -324,18 +358,29 @@ class XServer:
         """A left click at screen position x, y (device pixels)."""
         self.xdotool("mousemove", str(x), str(y), "click", "1")
 
-    def screenshot(self, png=None, crop=None):
-        """The whole screen as rows of RGB bytes; optionally also saved as a PNG."""
+    def screenshot(self):
+        """The whole screen as rows of RGB bytes, read straight from xwd's picture: a desk
+        is photographed often, and at 2048 x 1536 a conversion by ImageMagick costs a
+        second or two on a busy machine."""
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name],
-                             check=True, capture_output=True).stdout
-        if png:
-            cmd = ["convert", "xwd:-"]
-            if crop:
-                cmd += ["-crop", "{}x{}+{}+{}".format(*crop), "+repage"]
-            subprocess.run(cmd + [png], input=xwd, check=True)
-        rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
-                             check=True, capture_output=True).stdout
-        return Picture(rgb, self.size)
+                             check=True, capture_output=True, env=clean_env()).stdout
+        # The header: big-endian 32-bit fields, then the colour map (12 bytes an entry).
+        # Pixels are 3 or 4 bytes, blue first; xwd packs them in 3 once a client has made
+        # a window with a 32-bit visual.
+        (header_size, _, pixmap_format, _, width, height, _, byte_order, _, _, _, bits_per_pixel,
+         bytes_per_line, _, red, green, blue, _, _, colours) = struct.unpack(">20I", xwd[:80])
+        step = bits_per_pixel // 8
+        if ((pixmap_format, byte_order, red, green, blue) != (2, 0, 0xFF0000, 0xFF00, 0xFF)
+                or step not in (3, 4) or bytes_per_line < step * width
+                or (width, height) != tuple(self.size)):
+            raise Failure("xwd's picture of the screen is not BGR(X) of its size")
+        pixels = xwd[header_size + 12 * colours:]
+        if bytes_per_line != step * width:
+            pixels = b"".join(pixels[y * bytes_per_line:y * bytes_per_line + step * width]
+                              for y in range(height))
+        rgb = bytearray(3 * width * height)
+        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::step], pixels[1::step], pixels[0::step]
+        return Picture(bytes(rgb), self.size)
 
     def clipboard(self):
         """The clipboard's text, or None while nobody offers one."""
@@ -360,6 +405,12 @@ class Weston:
 
     SOCKET = "wayland-e2e"
     MARGIN = 64
+    # The compositor places the window; it tells nobody where the focus is; the title bar
+    # is the one Qt draws (its buttons are read on GNOME's desk only).
+    places_window = False
+    tells_focus = False
+    reads_title_bar = False
+    window_manager = None  # no X window manager: minimising is not checked
 
     def __init__(self, workdir, size, scale):
         self.size, self.scale = size, scale
@@ -456,11 +507,20 @@ class Weston:
     def frame_extents(self, window):
         return None
 
-    def focused(self):
-        return None
-
     def xdotool(self, *args):
         self.outer.xdotool(*args)
+
+    def at_device(self, x, y):
+        """Logical point x, y of the output in device pixels."""
+        return round(x * self.scale), round(y * self.scale)
+
+    def icon_sizes(self, window):
+        return None  # a Wayland window has no icon property to read
+
+    def close_window(self, window):
+        """Closes the window with the close button of the title bar Qt draws."""
+        x, y, width, _ = window.position
+        self.click_at(*self.at_device(x + width - 18, y + 14))
 
     def cursor(self):
         """Where weston shows the pointer's image (device pixels), or None: the cursor
@@ -528,7 +588,8 @@ class Weston:
         self.point_at(x, y)
         self.xdotool("click", "1")
 
-    def screenshot(self, png=None):
+    def screenshot(self):
+        """The output as weston draws it, photographed by weston itself."""
         for old in os.listdir(self.shots):
             os.remove(os.path.join(self.shots, old))
         subprocess.run(["weston-screenshooter"], cwd=self.shots, check=True,
@@ -537,8 +598,6 @@ class Weston:
         if len(taken) != 1:
             raise Failure(f"weston-screenshooter left {taken!r}, expected one picture")
         path = os.path.join(self.shots, taken[0])
-        if png:
-            shutil.copyfile(path, png)
         rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
                              capture_output=True).stdout
         return Picture(rgb, self.size)
@@ -721,6 +780,10 @@ class GnomeShell:
 
     SOCKET = "wayland-gnome"
     BACKGROUND = (0x34, 0x65, 0xA4)
+    places_window = False
+    tells_focus = False
+    reads_title_bar = True
+    window_manager = None
 
     def __init__(self, workdir, size, scale, client_area):
         self.size, self.scale, self.client_area = size, scale, client_area
@@ -900,6 +963,50 @@ enable-hot-corners=false
         client = self.client_area(picture, outer)
         return GnomeWindow(outer, client, self.scale) if client else None
 
+    def title_bar_buttons(self, picture, window):
+        """The buttons of the title bar the program draws on GNOME, left to right, each named by
+        its shape, with its centre: the shapes drawn on the strip above the client area (as
+        wide as it, below the title bar's rounded corners), right of the title (the shape
+        over the window's middle), told apart by gaps wider than 4 logical pixels. The strip is
+        plain; whatever differs from it is drawn, whether the window is active (black) or not
+        (grey)."""
+        scale = self.scale
+        left, top, width, _ = window.outer
+        client_left, bottom, client_width, _ = window.client
+        plain = picture.at(left + width // 4, top + device(2, scale))
+
+        def drawn(x, y):
+            return max(abs(a - b) for a, b in zip(picture.at(x, y), plain)) > 40
+
+        # Below the rounded top corners, whose curve would read as a shape at the edges.
+        ink = [[y for y in range(top + device(10, scale), bottom) if drawn(x, y)]
+                for x in range(client_left, client_left + client_width)]
+        shapes = []  # [first column, last column, top row, bottom row]
+        for i, rows in enumerate(ink):
+            if not rows:
+                continue
+            x = client_left + i
+            if shapes and x - shapes[-1][1] <= device(4, scale):
+                shape = shapes[-1]
+                shape[1], shape[2], shape[3] = x, min(shape[2], rows[0]), max(shape[3], rows[-1])
+            else:
+                shapes.append([x, x, rows[0], rows[-1]])
+        middle = left + width // 2
+        title = min(range(len(shapes)), default=None,
+                    key=lambda i: max(shapes[i][0] - middle, middle - shapes[i][1], 0))
+        if title is None:
+            raise Failure(f"no title bar found above the window's client area {window.client}")
+        buttons = []
+        for x0, x1, y0, y1 in shapes[title + 1:]:
+            centre = ((x0 + x1) // 2, (y0 + y1) // 2)
+            if (y1 - y0) * 3 < x1 - x0:
+                buttons.append(("minimise", centre))   # a bar
+            elif drawn(*centre):
+                buttons.append(("close", centre))      # a cross
+            else:
+                buttons.append(("maximise", centre))   # a hollow box
+        return buttons
+
     def geometry(self, window):
         """The client area in device pixels, without the title bar the program draws."""
         return window.client
@@ -907,11 +1014,20 @@ enable-hot-corners=false
     def frame_extents(self, window):
         return None
 
-    def focused(self):
-        return None
-
     def xdotool(self, *args):
         self.outer.xdotool(*args)
+
+    def icon_sizes(self, window):
+        return None  # a Wayland window has no icon property to read
+
+    def close_window(self, window):
+        """The close button of Qt's plain title bar; the shell's own Alt+F4 where Qt draws
+        its GNOME-like one, whose buttons depend on the desktop's settings portal."""
+        buttons = self.title_bar_buttons(self.screenshot(), window)
+        if [name for name, _ in buttons] == QT_TITLE_BAR_BUTTONS:
+            self.click_at(*dict(buttons)["close"])
+        else:
+            self.xdotool("key", "alt+F4")
 
     def click_at(self, x, y):
         """A left click at x, y (device pixels), once the shell shows the pointer there: its
@@ -929,25 +1045,9 @@ enable-hot-corners=false
         wait_for(f"the shell's pointer at {x},{y}", lambda: near(self.screenshot()) != before)
         self.xdotool("click", "1")
 
-    def screenshot(self, png=None):
-        """The output as rows of RGB bytes, read straight from xwd's picture: the desk is
-        photographed often, and at 2048 x 1536 a conversion by ImageMagick costs a second
-        or two on a busy machine."""
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.outer.name],
-                             check=True, capture_output=True).stdout
-        if png:
-            subprocess.run(["convert", "xwd:-", png], input=xwd, check=True)
-        # The header: big-endian 32-bit fields, then the colour map (12 bytes an entry).
-        (header_size, _, pixmap_format, _, width, height, _, byte_order, _, _, _, bits_per_pixel,
-         bytes_per_line, _, red, green, blue, _, _, colours) = struct.unpack(">20I", xwd[:80])
-        if ((pixmap_format, byte_order, bits_per_pixel, red, green, blue) !=
-                (2, 0, 32, 0xFF0000, 0xFF00, 0xFF) or bytes_per_line != 4 * width
-                or (width, height) != tuple(self.size)):
-            raise Failure("xwd's picture of the output is not 32-bit BGRX of its size")
-        pixels = xwd[header_size + 12 * colours:]
-        rgb = bytearray(3 * width * height)
-        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
-        return Picture(bytes(rgb), self.size)
+    def screenshot(self):
+        """The output: the nested X server's screen, which it fills."""
+        return self.outer.screenshot()
 
     def clipboard(self):
         try:
@@ -957,6 +1057,14 @@ enable-hot-corners=false
         except subprocess.TimeoutExpired:
             return None
         return got.stdout.decode(errors="replace") if got.returncode == 0 else None
+
+
+# Qt draws the title bar itself where the compositor draws none. Its plain title bar
+# (Qt 6.4) always offers minimise, maximise and close, whatever the window's hints and size
+# limits say: on this fixed-size window the maximise button must do nothing a user can see.
+# Its GNOME-like title bar (Qt 6.8 on GNOME) offers the buttons the desktop's settings
+# portal names (close alone by default; none where no portal runs, as on this desk).
+QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
 
 
 class GnomeWindow:
@@ -1075,6 +1183,13 @@ class Picture:
     def row(self, y):
         """Row y as RGB bytes."""
         return self.data[3 * y * self.width:3 * (y + 1) * self.width]
+
+    def save(self, png, crop=None):
+        """Saves the picture, or the part crop (left, top, width, height) of it, as a PNG."""
+        command = ["convert", "-size", f"{self.width}x{self.height}", "-depth", "8", "rgb:-"]
+        if crop:
+            command += ["-crop", "{2}x{3}+{0}+{1}".format(*crop), "+repage"]
+        subprocess.run(command + [png], input=self.data, check=True, env=clean_env())
 
 
 
