@@ -714,21 +714,24 @@ def client_by_red_swatch(picture, outer, scale):
     return None
 
 
-def qt_plugin(binary, kind, name):
-    """Whether the Qt the binary runs with has the plugin name of kind installed."""
-    linked = subprocess.run(["ldd", binary], capture_output=True, text=True, timeout=DEADLINE,
-                            env=clean_env()).stdout
-    core = next((line.split("=>")[1].split("(")[0].strip() for line in linked.splitlines()
-                 if "libQt6Core.so" in line), None)
-    if not core:
-        raise Failure(f"cannot tell which Qt {binary} runs with (ldd: {linked!r})")
-    return os.path.exists(os.path.join(os.path.dirname(core), "qt6", "plugins", kind,
-                                       f"lib{name}.so"))
+def title_bar_plugin(program):
+    """The name of the plugin with which Qt draws the window's title bar (a Wayland
+    decoration plugin), read from the libraries mapped into the running program."""
+    try:
+        with open(f"/proc/{program.proc.pid}/maps") as f:
+            maps = f.read()
+    except OSError as error:
+        raise Failure(f"cannot read the program's mapped libraries: {error}")
+    found = set(re.findall(r"/wayland-decoration-client/lib(\w+)\.so", maps))
+    if len(found) != 1:
+        raise Failure(f"the program has {sorted(found) or 'no'} title bar plugins loaded, "
+                      "expected one")
+    return found.pop()
 
 
 def check_title_bar(server, program, window):
     """The title bar Qt draws where the compositor draws none, found where Qt draws it.
-    Qt's GNOME-like one (its adwaita decoration, when installed) offers the buttons the
+    Qt's GNOME-like one (its adwaita decoration plugin) offers the buttons the
     desktop's settings portal names, none here, where no portal runs; never maximise. Its
     plain one always offers minimise, maximise and close, whatever the window's hints and
     size limits say: on this fixed-size window pressing maximise must change nothing a
@@ -738,7 +741,7 @@ def check_title_bar(server, program, window):
     and a frame committed after it. The window as found after the press."""
     buttons = server.title_bar_buttons(server.screenshot(), window)
     names = [name for name, _ in buttons]
-    if qt_plugin(program.binary, "wayland-decoration-client", "adwaita"):
+    if title_bar_plugin(program) == "adwaita":
         if not set(names) <= {"minimise", "close"}:
             raise Failure(f"Qt's GNOME-like title bar shows the buttons {names}")
         print(f"ok: Qt's GNOME-like title bar, with the buttons {names}", flush=True)
