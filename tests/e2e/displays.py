@@ -6,18 +6,20 @@ the window benchmarks (bench/window_bench.py).
 
 XServer is an Xvfb of its own, optionally under a window manager (openbox, kwin) with
 settings of its own; Weston a Wayland compositor whose output is a window on an Xvfb of
-its own, WestonOutputs the same with several outputs side by side, each at a scale of its
-own; GnomeShell is GNOME's shell on Wayland, nested the same way. They are the desks of
-the end-to-end tests and answer the same questions (the top-level windows by title,
+its own, WestonOutputs the same with several outputs side by side, each at a scale of
+its own; GnomeShell is GNOME's shell on Wayland, nested the same way. They are the desks
+of the end-to-end tests and answer the same questions (the top-level windows by title,
 their places in device pixels, a screenshot as a Picture, the clipboard, the window's
-icon where it can be read), take the same input (xdotool), close a window the way a
-user of that desk does (close_window), and say what differs between them: whether the
-program places its window (places_window), whether the focus can be read (tells_focus),
-whether the title bar is Qt's and read (reads_title_bar), the window manager, the
-size and scale. A new desk is one more such class. clean_env() builds the whole
-environment of everything they start from a short list: nothing of the desktop the
-tests are run from (its session bus, its compositor, its theme) reaches the program.
-ProtocolLog reads a Wayland client's protocol log, and fails when it finds none.
+icon where it can be read), take the same input (click_at, keys; xdotool beneath), close
+a window the way a user of that desk does (close_window), and say what differs between
+them: whether the program places its window (places_window), whether the focus can be
+read (tells_focus), whether the title bar is Qt's and read (reads_title_bar), the window
+manager, the size and scale. A desk of several outputs also names them (outputs), says
+which one a window is on (window_output) and moves it to another (move_window). A new
+desk is one more such class. clean_env() builds the whole environment of everything they
+start from a short list: nothing of the desktop the tests are run from (its session bus,
+its compositor, its theme) reaches the program. ProtocolLog reads a Wayland client's
+protocol log, and fails when it finds none.
 
 Sockets and runtime directories live in short private directories (private_dir), never
 beside the logs: a socket's path holds at most 107 bytes, and the checkout may lie deep.
@@ -358,6 +360,10 @@ class XServer:
         """A left click at screen position x, y (device pixels)."""
         self.xdotool("mousemove", str(x), str(y), "click", "1")
 
+    def keys(self, *keys):
+        """Key presses (xdotool's names), to the window that has the keyboard."""
+        self.xdotool("key", "--delay", "20", *keys)
+
     def screenshot(self):
         """The whole screen as rows of RGB bytes, read straight from xwd's picture: a desk
         is photographed often, and at 2048 x 1536 a conversion by ImageMagick costs a
@@ -509,6 +515,9 @@ class Weston:
 
     def xdotool(self, *args):
         self.outer.xdotool(*args)
+
+    def keys(self, *keys):
+        self.outer.keys(*keys)
 
     def at_device(self, x, y):
         """Logical point x, y of the output in device pixels."""
@@ -716,6 +725,11 @@ class WestonOutputs(Weston):
                 if m and self.output_at(int(m.group(1)), int(m.group(2))):
                     return self.at_device(int(m.group(1)), int(m.group(2)))
         return None
+
+    def move_window(self, window, output):
+        """Moves the window onto the output named, to the middle of it."""
+        _, left, width, _, _ = next(o for o in self.outputs if o[0] == output)
+        self.drag_window(window, left + (width - window.position[2]) // 2)
 
     def drag_window(self, window, target):
         """Moves the window sideways until its left edge stands at logical x target, the
@@ -1016,6 +1030,9 @@ enable-hot-corners=false
 
     def xdotool(self, *args):
         self.outer.xdotool(*args)
+
+    def keys(self, *keys):
+        self.outer.keys(*keys)
 
     def icon_sizes(self, window):
         return None  # a Wayland window has no icon property to read

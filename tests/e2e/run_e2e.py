@@ -144,11 +144,11 @@ class Program:
                           f"the main window is {self.window.id:#x}")
 
     def click(self, x, y):
-        self.server.xdotool("mousemove", str(WIN_LEFT + x), str(WIN_TOP + y), "click", "1")
+        self.server.click_at(WIN_LEFT + x, WIN_TOP + y)
 
     def keys(self, *keys):
         self.check_running()
-        self.server.xdotool("key", "--delay", "20", *keys)
+        self.server.keys(*keys)
 
     def close(self):
         """Closes the window as a user of the desk does; the program ends with 0."""
@@ -960,9 +960,8 @@ def check_moves(program, server, output, fault):
     """Moves the window from output to the other and back, checking its swatches after
     each move."""
     for _ in range(2):
-        window = server.top_windows("Huevane")[0]
-        other, left, width, _, _ = next(o for o in server.outputs if o[0] != output)
-        server.drag_window(window, left + (width - window.position[2]) // 2)
+        other = next(o[0] for o in server.outputs if o[0] != output)
+        server.move_window(server.top_windows("Huevane")[0], other)
         wait_for(f"the window to move to {other}", lambda: server.window_output(
             server.top_windows("Huevane")[0]) == other)
         step = f"the move from {output} to {other}"
