@@ -757,7 +757,18 @@ def check_title_bar(server, program, window):
         raise Failure(f"{before.path}: the program made no buffer")
     server.click_at(*dict(buttons)["maximise"])
 
+    # Every place the window is seen at from the press on: a jump that comes back is a
+    # move a user sees too.
+    sightings = []
+
+    def look():
+        found = server.top_windows("Huevane")
+        if found and found[0] != window and found[0] not in sightings:
+            sightings.append(found[0])
+        return found
+
     def settled():
+        look()
         log = ProtocolLog(program.stderr_path, program.stderr_text())
         withdrawn = log.find("unset_maximized", len(before.messages), sent=True)
         answered = log.find("configure", withdrawn, sent=False) if withdrawn >= 0 else -1
@@ -778,7 +789,7 @@ def check_title_bar(server, program, window):
     last = []
 
     def unchanged():
-        last[:] = server.top_windows("Huevane")
+        last[:] = look()
         return last and last[0] == window
 
     try:
@@ -788,6 +799,10 @@ def check_title_bar(server, program, window):
         found = f"at {last[0].outer}, client {last[0].client}" if last else "nowhere"
         raise Failure(f"after a press on maximise the window is {found}; it was at "
                       f"{window.outer}, client {window.client} (protocol log: {log.path})")
+    if sightings:
+        raise Failure(f"after a press on maximise the window was seen at "
+                      f"{[seen.outer for seen in sightings]} before it came back to "
+                      f"{window.outer} (protocol log: {log.path})")
     print("ok: a press on maximise leaves the window as it was, and no frame of another size "
           "is drawn", flush=True)
     return window
