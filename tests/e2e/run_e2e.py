@@ -976,9 +976,13 @@ def check_moves(program, server, output, fault):
     each move."""
     for _ in range(2):
         other = next(o[0] for o in server.outputs if o[0] != output)
-        server.move_window(server.top_windows("Huevane")[0], other)
-        wait_for(f"the window to move to {other}", lambda: server.window_output(
-            server.top_windows("Huevane")[0]) == other)
+        try:
+            server.move_window(server.top_windows("Huevane")[0], other)
+            wait_for(f"the window to move to {other}", lambda: server.window_output(
+                server.top_windows("Huevane")[0]) == other)
+        except TimedOut:
+            program.check_running()  # a window that never arrives may have died on the way
+            raise
         step = f"the move from {output} to {other}"
         seen = crisp_swatches(program, server, step)
         told, lines = ProtocolLog(program.stderr_path, program.stderr_text()).window_outputs()
