@@ -182,6 +182,7 @@ def moved(desk, program, to, before):
     try:
         wait_for(f"the program to be told it entered {to} and left {before}", told_new)
     except Failure:
+        told = outputs_told(program.log())  # a log it cannot read says so itself
         raise Failure(f"moved to {to}, the program was last told it is on {sorted(told)}")
 
 
