@@ -141,25 +141,21 @@ def look(desk, program, output, shot=None):
 def check(desk, program, output, step, expect_behind, shot):
     """Waits for the window to be crisp on the output; returns whether the marked fault
     showed instead. Fails on anything else."""
-    seen = {}
-
-    def crisp():
-        seen["problems"], seen["behind"], seen["widths"] = look(desk, program, output)
-        return not seen["problems"]
-
+    scale = desk.output(output).scale
     try:
-        wait_for(f"{step}: crisp on {output}", crisp, deadline=DEADLINE / 2)
-        print(f"ok: {step}: crisp on {output} (scale {desk.output(output).scale}); frames "
-              f"(left/right/top/bottom device pixels): {seen['widths']}; buffer scales "
-              f"set: {buffer_scales(program.log())}", flush=True)
-        return False
+        wait_for(f"{step}: crisp on {output}",
+                 lambda: not look(desk, program, output)[0], deadline=DEADLINE / 2)
     except Failure:
         pass
-    look(desk, program, output, shot)  # keeps the picture
-    report = "\n  ".join([f"{step}: on {output} (scale {desk.output(output).scale}); "
-                          f"frames: {seen['widths']}; buffer scales set: "
-                          f"{buffer_scales(program.log())}"] + seen["problems"])
-    if seen["behind"] and expect_behind:
+    # One more look, its picture kept: a program that died, a window gone, fail here.
+    problems, behind, widths = look(desk, program, output, shot)
+    report = (f"{step}: on {output} (scale {scale}); frames (left/right/top/bottom device "
+              f"pixels): {widths}; buffer scales set: {buffer_scales(program.log())}")
+    if not problems:
+        print(f"ok: {report}", flush=True)
+        return False
+    report = "\n  ".join([report] + problems)
+    if behind and expect_behind:
         print(f"EXPECTED FAILURE: {BEHIND}:\n  {report}", flush=True)
         return True
     raise Failure(report)
@@ -182,6 +178,7 @@ def moved(desk, program, to, before):
     try:
         wait_for(f"the program to be told it entered {to} and left {before}", told_new)
     except Failure:
+        program.check_running()
         told = outputs_told(program.log())  # a log it cannot read says so itself
         raise Failure(f"moved to {to}, the program was last told it is on {sorted(told)}")
 
