@@ -260,6 +260,33 @@ def outputs_told(protocol_log):
     return set(told)
 
 
+def last_buffer(protocol_log):
+    """The width and height of the buffer last attached to the program's first top-level
+    surface, in the buffer's own pixels: divided by the window's logical size, the scale
+    the window was painted at, whichever way the toolkit tells the compositor about it
+    (a buffer scale, or a viewport). Fails when the log shows none it can size."""
+    first = _TOPLEVEL.search(protocol_log)
+    if not first:
+        raise Failure("the protocol log shows no top-level surface (get_xdg_surface)")
+    sizes, last = {}, None
+    for line in protocol_log.splitlines():
+        made = re.search(r"\.create_buffer\(new id wl_buffer" + _OBJ + r", -?\d+, (\d+), (\d+),",
+                         line)
+        if made:
+            sizes[made.group(1)] = (int(made.group(2)), int(made.group(3)))
+            continue
+        attached = re.search(r"wl_surface[@#]" + first.group(1)
+                             + r"\.attach\(wl_buffer" + _OBJ, line)
+        if attached:
+            if attached.group(1) not in sizes:
+                raise Failure(f"the protocol log shows the window's wl_buffer "
+                              f"{attached.group(1)} attached, but not made")
+            last = sizes[attached.group(1)]
+    if last is None:
+        raise Failure("the protocol log shows no buffer attached to the window")
+    return last
+
+
 def buffer_scales(protocol_log):
     """The buffer scales the program set on its first top-level surface, in order."""
     first = _TOPLEVEL.search(protocol_log)

@@ -33,7 +33,7 @@ sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from displays import DEADLINE, Failure, describe_exit, private_dir, wait_for
 from run_e2e import (BLUE, CLIENT_H, CLIENT_W, LIME, RED, SWATCH_SIZE, SWATCHES, WHITE,
                      device, frame_problems, frame_runs)
-from sway import Sway, buffer_scales, outputs_told
+from sway import Sway, last_buffer, outputs_told
 
 OUTPUTS = ((1024, 768, 1), (1024, 768, 2))
 COLOURS = (RED, LIME, BLUE, WHITE)
@@ -102,8 +102,9 @@ def widths_text(measured):
 
 
 def look(desk, program, output, shot=None):
-    """What the window shows on the output: (problems at its own scale, whether those
-    are the sign of a window painted at the other output's scale, frame widths)."""
+    """What the window shows on the output: (its problems at the output's scale, whether
+    they are the sign of a window painted at the other output's scale, what was
+    measured)."""
     window = the_window(desk, program)
     if window is None:
         raise Failure("the window has gone from sway's tree")
@@ -118,24 +119,33 @@ def look(desk, program, output, shot=None):
         return [f"client area {window.client[2]} x {window.client[3]} logical pixels, "
                 f"expected {CLIENT_W} x {CLIENT_H}"], False, ""
     picture = desk.screenshot(output, shot)
+    buffer = last_buffer(program.log())
     origin = (device(window.client[0] - here.x, here.scale),
               device(window.client[1], here.scale))
     centres = [picture.at(origin[0] + device(left + SWATCH_SIZE / 2, here.scale),
                           origin[1] + device(top + SWATCH_SIZE / 2, here.scale))
                for left, top in SWATCHES.values()]
     measured = frames(picture, origin, here.scale)
-    widths = widths_text(measured)
+    seen = (f"frames (left/right/top/bottom device pixels): {widths_text(measured)}; "
+            f"painted {buffer[0]} x {buffer[1]}")
     if centres != list(COLOURS):
-        return [f"the swatches show {centres}, expected {list(COLOURS)}"], False, widths
+        return [f"the swatches show {centres}, expected {list(COLOURS)}"], False, seen
     problems = frame_problems(picture, origin, here.scale, COLOURS)
-    # The sign: frames as wide as the other output's scale makes them, everything else
-    # (the swatches' sizes on this output, the colours, the place) right.
-    size, wide = device(SWATCH_SIZE, here.scale), max(1, device(1, other.scale))
-    behind = bool(problems) and all(
-        set(sides) == {wide} and abs(width - size) <= 1 and abs(height - size) <= 1
-        for sides, (width, height) in measured.values())
+    # Sway scales a buffer painted for another scale to the window's logical size; at
+    # a whole scale it may do so by repeating or dropping pixels, and the frames look
+    # right. The buffer's own size says at which scale the window was painted.
+    painted = {s for s in (1, 2, 3, 4) if buffer == (CLIENT_W * s, CLIENT_H * s)}
+    if painted != {here.scale}:
+        problems.append(f"painted as a buffer of {buffer[0]} x {buffer[1]} pixels, expected "
+                        f"{device(CLIENT_W, here.scale)} x {device(CLIENT_H, here.scale)}")
+    # The sign: painted at the other output's scale, the swatches their size on this
+    # output; the place, the size and the colours were right above.
+    size = device(SWATCH_SIZE, here.scale)
+    behind = painted == {other.scale} and all(
+        abs(width - size) <= 1 and abs(height - size) <= 1
+        for _, (width, height) in measured.values())
     program.check_running()
-    return problems, behind, widths
+    return problems, behind, seen
 
 
 def check(desk, program, output, step, expect_behind, shot):
@@ -148,9 +158,8 @@ def check(desk, program, output, step, expect_behind, shot):
     except Failure:
         pass
     # One more look, its picture kept: a program that died, a window gone, fail here.
-    problems, behind, widths = look(desk, program, output, shot)
-    report = (f"{step}: on {output} (scale {scale}); frames (left/right/top/bottom device "
-              f"pixels): {widths}; buffer scales set: {buffer_scales(program.log())}")
+    problems, behind, seen = look(desk, program, output, shot)
+    report = f"{step}: on {output} (scale {scale}); {seen}"
     if not problems:
         print(f"ok: {report}", flush=True)
         return False
