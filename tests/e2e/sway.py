@@ -285,12 +285,3 @@ def last_buffer(protocol_log):
     if last is None:
         raise Failure("the protocol log shows no buffer attached to the window")
     return last
-
-
-def buffer_scales(protocol_log):
-    """The buffer scales the program set on its first top-level surface, in order."""
-    first = _TOPLEVEL.search(protocol_log)
-    if not first:
-        return []
-    return [int(s) for s in re.findall(r"wl_surface[@#]" + first.group(1)
-                                       + r"\.set_buffer_scale\((\d+)\)", protocol_log)]

@@ -5,17 +5,20 @@
 """The program's window on sway with two headless outputs at scales 1 and 2: it comes up
 crisp on each, and stays crisp when sway moves it to the other output and back. Crisp:
 each swatch's frame round(scale) device pixels wide on every side round an even fill of
-its colour, the swatch and the client area their scaled sizes. After each move the case
-waits until sway's tree has the window on the other output and the program's protocol
-log shows it was told so (wl_surface.enter for the new output, leave for the old one),
-then photographs that output.
+its colour, the swatch and the client area their scaled sizes, and the window painted
+at the output's scale. The last needs the program's protocol log: sway shows a buffer
+painted for the other scale by repeating or dropping its pixels, and at a whole scale
+the frames then measure right. After each move the case waits until sway's tree has the
+window on the other output and the protocol log shows the program was told so
+(wl_surface.enter for the new output, leave for the old one), then photographs that
+output.
 
 --expect-behind marks a known fault of the toolkit: after a change of output the window
 is painted at the other output's scale. Only that sign is then an expected failure
-(printed; the case goes on): every swatch's frame measures round(other scale) device
-pixels on every side, while the window stands wholly on its one output, the right size,
-the colours right, the program alive. Anything else fails, and so does a case where the
-marked fault never shows (the mark must go).
+(printed; the case goes on): the buffer last attached is the window's size at the other
+output's scale, while the window stands wholly on its one output, its size and its
+swatches' sizes right there, the colours right, the program alive. Anything else fails,
+and so does a case where the marked fault never shows (the mark must go).
 
     sway_check.py --binary PATH --out DIR [--expect-behind]
 
