@@ -7,19 +7,22 @@ the window benchmarks (bench/window_bench.py).
 XServer is an Xvfb of its own, optionally under a window manager (openbox, kwin) with
 settings of its own; Weston a Wayland compositor whose output is a window on an Xvfb of
 its own, WestonOutputs the same with several outputs side by side, each at a scale of
-its own; GnomeShell is GNOME's shell on Wayland, nested the same way. They are the desks
-of the end-to-end tests and answer the same questions (the top-level windows by title,
-their places in device pixels, a screenshot as a Picture, the clipboard, the window's
-icon where it can be read), take the same input (click_at, keys; xdotool beneath), close
-a window the way a user of that desk does (close_window), and say what differs between
-them: whether the program places its window (places_window), whether the focus can be
-read (tells_focus), whether the title bar is Qt's and read (reads_title_bar), the window
-manager, the size and scale. A desk of several outputs also names them (outputs), says
-which one a window is on (window_output) and moves it to another (move_window). A new
-desk is one more such class. clean_env() builds the whole environment of everything they
-start from a short list: nothing of the desktop the tests are run from (its session bus,
-its compositor, its theme) reaches the program. ProtocolLog reads a Wayland client's
-protocol log, and fails when it finds none.
+its own; Sway the same on sway's headless outputs; GnomeShell is GNOME's shell on
+Wayland, nested the same way. They are the desks of the end-to-end tests and answer the
+same questions (the top-level windows by title, their places in device pixels, a
+screenshot as a Picture, the clipboard, the window's icon where it can be read), take
+the same input (click_at, keys; xdotool beneath), close a window the way a user of that
+desk does (close_window), and say what differs between them: whether the program places
+its window (places_window), whether the focus can be read (tells_focus), whether the
+title bar is Qt's and read (reads_title_bar), the window manager, the size and scale. A
+desk of several outputs (SideBySide) also names them (outputs), says which one a window
+is on (window_output), opens the next window on one (open_on), moves a window to another
+(move_window) and says whether the compositor tells a surface it left an output
+(tells_leave). What a desk cannot do fails, saying so. A new desk is one more such
+class. clean_env() builds the whole environment of everything they start from a short
+list: nothing of the desktop the tests are run from (its session bus, its compositor,
+its theme) reaches the program. ProtocolLog reads a Wayland client's protocol log, and
+fails when it finds none.
 
 Sockets and runtime directories live in short private directories (private_dir), never
 beside the logs: a socket's path holds at most 107 bytes, and the checkout may lie deep.
@@ -30,8 +33,10 @@ only when it never happens.
 
 import atexit
 import contextlib
+import json
 import math
 import os
+import pwd
 import re
 import select
 import shutil
@@ -620,27 +625,85 @@ class Weston:
         return got.stdout.decode(errors="replace") if got.returncode == 0 else None
 
 
-class WestonOutputs(Weston):
+class SideBySide:
+    """What a desk of several outputs side by side shares: outputs, each (name, logical x,
+    logical width, logical height, scale), placed from the left at y 0, and the desk's
+    device pixels, those of its screenshot: each output starts at its logical x and spans
+    its own device pixels, so a point of an output at scale s lies at its corner plus s
+    times its offset within it. Its windows have a position: the whole surface (with any
+    title bar the client draws) in logical pixels. A desk says besides whether its
+    compositor tells a surface which outputs it has left (tells_leave), moves a window to
+    an output (move_window), and has the next window open on an output (open_on)."""
+
+    scale = None  # no one scale: see at_device()
+    tells_focus = False
+    places_window = False
+    reads_title_bar = False
+    window_manager = None
+
+    def side_by_side(self, outputs, names):
+        """Places outputs, (width, height, scale) each, side by side under names."""
+        self.outputs, x = [], 0
+        for name, (width, height, scale) in zip(names, outputs):
+            self.outputs.append((name, x, width, height, scale))
+            x += width
+        self.size = (max(x + w * s for _, x, w, _, s in self.outputs),
+                     max(h * s for _, _, _, h, s in self.outputs))
+
+    def output_at(self, x, y):
+        """The output (name, x, width, height, scale) that holds logical point x, y."""
+        for output in self.outputs:
+            _, left, width, height, _ = output
+            if left <= x < left + width and 0 <= y < height:
+                return output
+        return None
+
+    def at_device(self, x, y):
+        """Logical point x, y in device pixels of the output that holds it."""
+        output = self.output_at(x, y)
+        if output is None:
+            raise Failure(f"no output holds the point {x},{y}")
+        _, left, _, _, scale = output
+        return left + round((x - left) * scale), round(y * scale)
+
+    def geometry(self, window):
+        """The client area in device pixels of the output its corner is on."""
+        x, y, width, height = self.logical_client(window)
+        output = self.output_at(x, y)
+        scale = output[4] if output else 1
+        return (*self.at_device(x, y), round(width * scale), round(height * scale))
+
+    def window_output(self, window):
+        """The name of the one output the whole window (title bar included) is on, or
+        None while it spans two."""
+        x, y, width, height = window.position
+        first, last = self.output_at(x, y), self.output_at(x + width - 1, y + height - 1)
+        return first[0] if first and first == last else None
+
+    def surface_size(self, window):
+        """The window's surface in logical pixels: its buffer is that times the scale it
+        is painted at."""
+        return window.position[2:]
+
+    def window_problems(self, window):
+        """What is wrong with the window as the compositor holds it, besides its pixels."""
+        return []
+
+
+class WestonOutputs(SideBySide, Weston):
     """Weston with several outputs side by side, each at a scale of its own: one window
     per output on the nested Xvfb, each moved to where its output lies in the compositor's
     logical space (weston opens them all in the corner). Outputs are (width, height,
-    scale), the size in logical pixels.
+    scale), the size in logical pixels. The desk's device pixels are those of the nested
+    server, which weston-screenshooter draws alike. It opens a window on the output under
+    the pointer and moves it by a drag; weston 10 never tells a surface it has left an
+    output."""
 
-    Device pixels here are those of the whole desk as weston-screenshooter draws it and
-    the nested server shows it: each output starts at its logical position and spans its
-    own device pixels, so a point of an output at scale s lies at its corner plus s times
-    its offset within it."""
+    tells_leave = False
 
     def __init__(self, workdir, outputs):
-        self.outputs = []
-        x = 0
-        for width, height, scale in outputs:
-            self.outputs.append((f"X{len(self.outputs) + 1}", x, width, height, scale))
-            x += width
         # The desk as weston-screenshooter draws it.
-        self.size = (max(x + w * s for _, x, w, _, s in self.outputs),
-                     max(h * s for _, _, _, h, s in self.outputs))
-        self.scale = None  # no one scale: see at_device()
+        self.side_by_side(outputs, [f"X{n}" for n in range(1, len(outputs) + 1)])
         self.outer = XServer(workdir, (self.size[0] + self.MARGIN, self.size[1] + self.MARGIN))
         self.proc = None
         self.runtime = None
@@ -665,21 +728,15 @@ class WestonOutputs(Weston):
         # told its window it is on.
         return dict(super().client_env(runtime), WAYLAND_DEBUG="client")
 
-    def output_at(self, x, y):
-        """The output (name, x, width, height, scale) that holds logical point x, y."""
-        for output in self.outputs:
-            _, left, width, height, _ = output
-            if left <= x < left + width and 0 <= y < height:
-                return output
-        return None
+    def logical_client(self, window):
+        """The client area in logical pixels: what the program paints opaque, its window
+        without the title bar and border it draws itself."""
+        return window.opaque or (0, 0, 0, 0)
 
-    def at_device(self, x, y):
-        """Logical point x, y in device pixels of the output that holds it."""
-        output = self.output_at(x, y)
-        if output is None:
-            raise Failure(f"no output holds the point {x},{y}")
-        _, left, _, _, scale = output
-        return left + round((x - left) * scale), round(y * scale)
+    def open_on(self, output):
+        """The next window opens on the output: the pointer is put in its middle."""
+        _, left, width, height, _ = next(o for o in self.outputs if o[0] == output)
+        self.point_at(*self.at_device(left + width // 2, height // 2))
 
     def output_window_shown(self):
         """Whether every output's window is mapped at its output's place; moves those
@@ -703,20 +760,6 @@ class WestonOutputs(Weston):
             except Exception:  # the window went away while we looked
                 continue
         return placed == len(self.outputs)
-
-    def geometry(self, window):
-        """The client area in device pixels of the output its corner is on."""
-        x, y, width, height = (window.opaque or (0, 0, 0, 0))
-        output = self.output_at(x, y)
-        scale = output[4] if output else 1
-        return (*self.at_device(x, y), round(width * scale), round(height * scale))
-
-    def window_output(self, window):
-        """The name of the one output the whole window (title bar included) is on, or
-        None while it spans two."""
-        x, y, width, height = window.position
-        first, last = self.output_at(x, y), self.output_at(x + width - 1, y + height - 1)
-        return first[0] if first and first == last else None
 
     def cursor(self):
         for view in self.scene_graph().split("View ")[1:]:
@@ -771,6 +814,225 @@ class WestonOutputs(Weston):
             window = wait_for("the window to follow the drag", lambda: next(
                 (w for w in self.top_windows("Huevane") if w.position[0] != x), None))
         raise Failure(f"dragged, the window stands at {window.position}, not at x {target}")
+
+
+class SwayWindow:
+    """A window as sway's tree shows it, in logical pixels: position, the whole of it with
+    the title bar and border sway draws round it; client, the client's surface; the output
+    sway has it on; whether it floats."""
+
+    def __init__(self, node, output):
+        outer, inner = node["rect"], node["window_rect"]
+        self.id = node["id"]
+        self.position = (outer["x"], outer["y"], outer["width"], outer["height"])
+        self.client = (outer["x"] + inner["x"], outer["y"] + inner["y"],
+                       inner["width"], inner["height"])
+        self.output = output
+        self.floating = node["type"] == "floating_con"
+
+
+class Sway(SideBySide):
+    """sway on headless outputs side by side (wlroots' headless backend, CPU rendering),
+    named HEADLESS-1, HEADLESS-2... by wlroots. Unlike weston 10, sway tells a surface both
+    which outputs it has entered and which it has left. It says through its IPC (swaymsg)
+    where each window is and on which output; it opens a window on the focused output,
+    draws the title bar itself, and moves and closes a window by command; grim
+    photographs one output at a time in that output's device pixels, and the desk's
+    screenshot puts them side by side. Sway scales a buffer painted for another scale by
+    repeating or dropping its pixels, so at a whole scale such a window looks right: the
+    scale a window is painted at is read from its buffers' size in its protocol log.
+    There are no input devices: keys and clicks are not sent here.
+
+    Sway refuses to run as root; run by root, it runs as the unprivileged user "nobody",
+    in a runtime directory and home of its own that this user owns, and the program gets
+    a runtime directory of its own with the socket named by its full path."""
+
+    tells_leave = True
+
+    def __init__(self, workdir, outputs):
+        self.side_by_side(outputs, [f"HEADLESS-{n}" for n in range(1, len(outputs) + 1)])
+        self.proc = None
+        self.runtime = private_dir("sway")
+        self.home = private_dir("sway-home")
+        try:
+            self.start(workdir)
+        except Exception:
+            self.stop()
+            raise
+
+    def start(self, workdir):
+        # No bar, no Xwayland; a device mode for each output, for the scale to make the
+        # logical size given (a headless output takes any mode as a custom one).
+        config = os.path.join(self.home, "config")
+        with open(config, "w") as f:
+            f.write("xwayland disable\n")
+            for name, x, width, height, scale in self.outputs:
+                f.write(f"output {name} mode --custom {width * scale}x{height * scale} "
+                        f"position {x} 0 scale {scale}\n")
+        user = {}
+        if os.getuid() == 0:
+            nobody = pwd.getpwnam("nobody")
+            for path in (self.runtime, self.home, config):
+                os.chown(path, nobody.pw_uid, nobody.pw_gid)
+            user = dict(user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
+        with open(os.path.join(workdir, "sway.log"), "wb") as log:
+            self.proc = subprocess.Popen(
+                ["sway", "--config", config], stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT, start_new_session=True, **user,
+                env=clean_env(HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                              WLR_BACKENDS="headless", WLR_HEADLESS_OUTPUTS=str(len(self.outputs)),
+                              WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1"))
+        self.ipc = wait_for("sway's IPC socket", lambda: self.socket(r"sway-ipc\..*\.sock"))
+        self.display = wait_for("sway's Wayland socket", lambda: self.socket(r"wayland-\d+"))
+        want = {name: (x, 0, width, height, float(scale))
+                for name, x, width, height, scale in self.outputs}
+        shown = {}
+
+        def configured():
+            shown.clear()
+            shown.update({o["name"]: (o["rect"]["x"], o["rect"]["y"], o["rect"]["width"],
+                                      o["rect"]["height"], o["scale"])
+                          for o in self.swaymsg("-t", "get_outputs") if o.get("active")})
+            return shown == want
+
+        try:
+            wait_for("sway's outputs as configured", configured)
+        except Failure:
+            raise Failure(f"sway's outputs (x, y, width, height, scale): {shown}, "
+                          f"expected {want} (see sway.log)")
+
+    def socket(self, pattern):
+        self.check_running()
+        names = [n for n in os.listdir(self.runtime) if re.fullmatch(pattern, n)]
+        return os.path.join(self.runtime, names[0]) if len(names) == 1 else None
+
+    def check_running(self):
+        if self.proc.poll() is not None:
+            raise Failure(f"sway ended with {describe_exit(self.proc.returncode)} "
+                          "(see sway.log)")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        for path in (self.runtime, self.home):
+            shutil.rmtree(path, ignore_errors=True)
+
+    def client_env(self, runtime):
+        """The program's Wayland platform on this sway, its protocol logged to stderr
+        (which outputs its window is told it is on, the buffers it paints)."""
+        return dict(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=self.display,
+                    XDG_RUNTIME_DIR=runtime, WAYLAND_DEBUG="client")
+
+    def swaymsg(self, *args):
+        self.check_running()
+        got = subprocess.run(["swaymsg", "--raw", "--socket", self.ipc, *args],
+                             capture_output=True, env=clean_env(), timeout=DEADLINE)
+        if got.returncode != 0:
+            raise Failure(f"swaymsg {' '.join(args)}: exit code {got.returncode}: "
+                          f"{(got.stdout + got.stderr).decode(errors='replace').strip()}")
+        return json.loads(got.stdout)
+
+    def command(self, text):
+        """Runs a sway command; fails unless sway says it succeeded."""
+        replies = self.swaymsg(text)
+        if not all(reply.get("success") for reply in replies):
+            raise Failure(f"sway refused {text!r}: {replies}")
+
+    def top_windows(self, name, viewable=True):
+        """The windows titled name, with the output sway has each on."""
+        found = []
+
+        def walk(node, output):
+            if node.get("type") == "output":
+                output = node["name"]
+            if node.get("name") == name and node.get("type") in ("con", "floating_con") \
+                    and "window_rect" in node and not node.get("nodes"):
+                found.append(SwayWindow(node, output))
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child, output)
+
+        walk(self.swaymsg("-t", "get_tree"), None)
+        return found
+
+    def logical_client(self, window):
+        return window.client
+
+    def surface_size(self, window):
+        return window.client[2:]
+
+    def window_problems(self, window):
+        problems = []
+        if not window.floating:
+            problems.append("sway tiles the window: its fixed size does not make it float")
+        if window.output != self.window_output(window):
+            problems.append(f"sway's tree has the window on {window.output}, its place "
+                            f"{window.position} on {self.window_output(window)}")
+        return problems
+
+    def frame_extents(self, window):
+        return None
+
+    def icon_sizes(self, window):
+        return None  # a Wayland window has no icon property to read
+
+    def open_on(self, output):
+        """The next window opens on the output: sway opens it on the focused one."""
+        self.command(f"focus output {output}")
+
+    def move_window(self, window, output):
+        self.command(f"[con_id={window.id}] move container to output {output}")
+
+    def close_window(self, window):
+        """Closes the window as sway's own binding for it does (kill)."""
+        self.command(f"[con_id={window.id}] kill")
+
+    def no_input(self, *args):
+        raise Failure("the sway desk has no input devices: it sends no keys or clicks")
+
+    keys = click_at = no_input
+
+    def clipboard(self):
+        raise Failure("the sway desk does not read the clipboard")
+
+    def screenshot(self):
+        """Every output photographed by grim in its own device pixels, placed side by
+        side as at_device() counts."""
+        width, height = self.size
+        rgb = bytearray(3 * width * height)
+        for name, x, w, h, scale in self.outputs:
+            got = subprocess.run(["grim", "-t", "ppm", "-s", str(scale), "-o", name, "-"],
+                                 capture_output=True, timeout=DEADLINE,
+                                 env=clean_env(WAYLAND_DISPLAY=self.display,
+                                               XDG_RUNTIME_DIR=self.runtime))
+            if got.returncode != 0:
+                raise Failure(f"grim -o {name}: exit code {got.returncode}: "
+                              f"{got.stderr.decode(errors='replace').strip()}")
+            match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", got.stdout)
+            if not match:
+                raise Failure(f"grim -o {name} gave no 8-bit PPM picture")
+            size = (int(match.group(1)), int(match.group(2)))
+            if size != (w * scale, h * scale):
+                raise Failure(f"grim -o {name} gave {size[0]} x {size[1]} pixels, expected "
+                              f"the output's {w * scale} x {h * scale}")
+            pixels = got.stdout[match.end():]
+            if len(pixels) != 3 * size[0] * size[1]:
+                raise Failure(f"grim -o {name} gave {len(pixels)} bytes of pixels")
+            row = 3 * size[0]
+            for y in range(size[1]):
+                start = 3 * (y * width + x)
+                rgb[start:start + row] = pixels[y * row:(y + 1) * row]
+        return Picture(bytes(rgb), self.size)
 
 
 class GnomeShell:
@@ -1111,11 +1373,20 @@ class WaylandView:
 class ProtocolLog:
     """A Wayland client's protocol log, as libwayland writes it with WAYLAND_DEBUG=client to
     the client's stderr: one line a message, "[time]  -> object@id.request(arguments)" for
-    what the client sends, "[time] object@id.event(arguments)" for what it is sent. A log
-    with no such line, or a question whose messages are not in it, fails loudly: a change
-    in the lines' shape must not read as "nothing happened"."""
+    what the client sends, "[time] object@id.event(arguments)" for what it is sent; a later
+    libwayland writes "#" for "@" and may name the event queue in braces after the time
+    ("[time] {Default Queue}  -> object#id..."), read here as the first. A log with no such
+    line, or a question whose messages are not in it, fails loudly: a change in the lines'
+    shape must not read as "nothing happened".
 
-    LINE = re.compile(r"^\[\s*\d+\.\d+\]\s+(-> )?\s*(\w+)@(\d+)\.(\w+)\((.*)\)\s*$", re.M)
+    The log may hold several connections (the program asks the compositor for its figures
+    on connections of its own), whose object numbers can coincide; an output is therefore
+    named through the registry's global it was bound from, which every connection
+    shares."""
+
+    LINE = re.compile(r"^\[\s*\d+\.\d+\]\s+(?:\{[^}]*\}\s+)?(-> )?\s*(\w+)[@#](\d+)\.(\w+)"
+                      r"\((.*)\)\s*$", re.M)
+    OBJECT = re.compile(r"(\w+|\[unknown\])#(\d+)")
 
     def __init__(self, path, text=None):
         self.path = path
@@ -1125,9 +1396,10 @@ class ProtocolLog:
                     text = f.read().decode(errors="replace")
             except OSError as error:
                 raise Failure(f"cannot read the Wayland protocol log {path}: {error}")
-        # (sent, interface, object id, message name, arguments, the line)
-        self.messages = [(bool(m[1]), m[2], m[3], m[4], m[5], m[0].strip())
-                         for m in self.LINE.finditer(text)]
+        # (sent, interface, object id, message name, arguments, the line); objects in the
+        # arguments are written "interface@id" whatever the log's own form.
+        self.messages = [(bool(m[1]), m[2], m[3], m[4], self.OBJECT.sub(r"\1@\2", m[5]),
+                          m[0].strip()) for m in self.LINE.finditer(text)]
         if not self.messages:
             raise Failure(f"{path} holds no line of a Wayland protocol log "
                           "(WAYLAND_DEBUG=client not set, or its lines changed shape)")
@@ -1153,31 +1425,71 @@ class ProtocolLog:
                           "is not known")
         return surface[0][0]
 
+    def output_name(self, number):
+        """What names wl_output@number: the name the compositor gave the output
+        (wl_output.name, from version 4 on), else the registry global it was bound from
+        ("global 13"). Fails when the log cannot tell which global that was."""
+        bound = {glob for glob, obj in self.arguments(
+            "bind", r'(\d+), "wl_output", \d+, new id (?:\[unknown\]|wl_output)@(\d+)')
+            if obj == number}
+        if len(bound) != 1:
+            raise Failure(f"{self.path}: wl_output@{number} was bound from the globals "
+                          f"{sorted(bound)}, expected one")
+        glob = bound.pop()
+        objects = {obj for g, obj in self.arguments(
+            "bind", r'(\d+), "wl_output", \d+, new id (?:\[unknown\]|wl_output)@(\d+)')
+            if g == glob}
+        names = {m[4][1:-1] for m in self.messages
+                 if not m[0] and m[1] == "wl_output" and m[3] == "name" and m[2] in objects}
+        if len(names) > 1:
+            raise Failure(f"{self.path}: the output of global {glob} was named {sorted(names)}")
+        return names.pop() if names else f"global {glob}"
+
     def window_outputs(self):
         """The outputs the compositor last told the main window's surface it is on
-        (wl_surface.enter, less wl_surface.leave), with the lines that say so."""
+        (wl_surface.enter, less wl_surface.leave), each named by output_name(), with the
+        lines that say so."""
         surface = self.window_surface()
         told, lines = set(), []
         for sent, interface, number, name, arguments, line in self.messages:
             if (not sent and interface == "wl_surface" and number == surface
                     and name in ("enter", "leave")):
-                (told.add if name == "enter" else told.discard)(arguments)
+                output = re.fullmatch(r"wl_output@(\d+)", arguments)
+                if not output:
+                    raise Failure(f"{self.path}: cannot read the output in {line!r}")
+                (told.add if name == "enter" else told.discard)(
+                    self.output_name(output.group(1)))
                 lines.append(line)
         if not lines:
             raise Failure(f"{self.path}: the window's surface wl_surface@{surface} was "
                           "never told it entered an output")
         return told, lines
 
-    def window_buffer_scale(self):
-        """The scale the main window's surface last declared for its buffers
-        (wl_surface.set_buffer_scale), with the line that says so."""
+    def window_buffer(self):
+        """The width and height of the buffer last attached to the main window's surface,
+        in the buffer's own pixels, with the line that made it: over the surface's logical
+        size, the scale the window was painted at, whichever way the toolkit tells the
+        compositor of it (a buffer scale, or a viewport). Fails when the log shows none
+        it can size."""
         surface = self.window_surface()
-        found = [(int(message[4]), message[5]) for message in self.messages
-                 if message[0] and message[1:4] == ("wl_surface", surface, "set_buffer_scale")]
-        if not found:
-            raise Failure(f"{self.path}: the window's surface wl_surface@{surface} never "
-                          "declared a buffer scale")
-        return found[-1]
+        made, last = {}, None
+        for sent, interface, number, name, arguments, line in self.messages:
+            if sent and name == "create_buffer":
+                size = re.fullmatch(r"new id wl_buffer@(\d+), -?\d+, (\d+), (\d+), .*",
+                                    arguments)
+                if size:
+                    made[size.group(1)] = ((int(size.group(2)), int(size.group(3))), line)
+            elif sent and (interface, number, name) == ("wl_surface", surface, "attach"):
+                buffer = re.match(r"wl_buffer@(\d+),", arguments)
+                if buffer and buffer.group(1) not in made:
+                    raise Failure(f"{self.path}: the window's wl_buffer@{buffer.group(1)} is "
+                                  f"attached ({line!r}) but was never made")
+                if buffer:
+                    last = made[buffer.group(1)]
+        if last is None:
+            raise Failure(f"{self.path}: no buffer attached to the window's surface "
+                          f"wl_surface@{surface}")
+        return last
 
 
 class Picture:

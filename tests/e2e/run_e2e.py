@@ -6,13 +6,14 @@
 
 Every test is a row of CASES: a case and the desks it runs on (DESKS: a bare X server at
 96, 144 and 192 dpi, one under openbox, one under kwin with Breeze frames, an 8-bit X
-server the program must refuse, weston at output scale 1 and 2 and with two outputs at
-scales 1 and 2, gnome-shell on Wayland at scale 1 and 2). The runner starts the desk,
-the case starts the program on it, sends real key presses and clicks with xdotool,
-photographs the desk and checks pixels, and the desk is stopped whatever happened. The
-desks are the displays of displays.py: each answers the same questions and says itself
-what differs (who places the window, whether the focus can be read, how a user closes
-the window, whether its title bar is Qt's to read), so a case reads the same on each.
+server the program must refuse, weston at output scale 1 and 2, weston and sway each
+with two outputs at scales 1 and 2, gnome-shell on Wayland at scale 1 and 2). The runner
+starts the desk, the case starts the program on it, sends real key presses and clicks
+with xdotool, photographs the desk and checks pixels, and the desk is stopped whatever
+happened. The desks are the displays of displays.py: each answers the same questions and
+says itself what differs (who places the window, whether the focus can be read, how a
+user closes the window, whether its title bar is Qt's to read), so a case reads the same
+on each.
 
 The desk case looks at the window's size, its place where the program places it (on
 bare X centred exactly), its icon, every swatch's colour and frame in device pixels, a
@@ -23,11 +24,12 @@ change nothing a user can see. On bare X the input, report and command-line case
 keys and the error box, the whole report and Qt's options; qt-diagnostics that Qt's own
 plugin diagnostics reach stderr; no-display every start-up failure's line. wayland-exit
 closes the window again and again on one weston; wayland-long-path runs the desk case
-from a directory over 100 characters deep. wayland-outputs opens the window on each of
-two outputs and moves it from one to the other and back: where a Qt's known fault is
-expected (a scale left behind after a change of screen), only its own sign is accepted
-and a crisp window fails; where the compositor never tells the window it left an
-output (weston 10), the moves are skipped, naming the protocol log's lines.
+from a directory over 100 characters deep. The outputs case (weston-outputs, sway-outputs)
+opens the window on each of two outputs and moves it from one to the other and back,
+crisp at each output's scale: where a fault of Qt's is known (KNOWN_FAULTS: the desk, the
+Qt releases, its sign), only its sign is accepted, the case goes on, and a case where it
+never shows fails; where the compositor never tells the window it left an output (weston
+10), the moves are skipped, naming the protocol log's lines.
 
 Everything the tests start gets an environment built from nothing (displays.clean_env):
 nothing of the desktop they are run from reaches the program. Sockets and runtime
@@ -58,8 +60,8 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from displays import (DEADLINE, HAVE_XLIB, QT_TITLE_BAR_BUTTONS, Failure, GnomeShell,
-                      ProtocolLog, TimedOut, Weston, WestonOutputs, X, XServer, clean_env,
-                      describe_exit, device, private_dir, wait_for)
+                      ProtocolLog, Sway, TimedOut, Weston, WestonOutputs, X, XServer,
+                      clean_env, describe_exit, device, private_dir, wait_for)
 
 SCREEN_W, SCREEN_H = 1024, 768
 CLIENT_W, CLIENT_H = 436, 498
@@ -82,7 +84,7 @@ RED, LIME, BLUE, CYAN = (255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255)
 
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox", "weston",
                   "weston-debug", "weston-screenshooter", "wl-paste", "kwin_x11",
-                  "gnome-shell", "dbus-daemon", "dbus-run-session"]
+                  "gnome-shell", "dbus-daemon", "dbus-run-session", "sway", "swaymsg", "grim"]
 
 
 SKIP = 77
@@ -837,13 +839,44 @@ def case_exit(binary, out, workdir, server):
 
 # Two outputs side by side, at scales 1 and 2 (logical width, height, scale).
 OUTPUTS = ((1024, 768, 1), (1024, 768, 2))
-# Qt 6.8's Wayland client takes a window's buffer scale from the screen it was on before
-# the last change: after every change of screen the swatches are painted for the other
-# output. That, and nothing else, is the expected failure where this Qt is used.
-QT_SCREEN_CHANGE_BEHIND = (
-    "Qt 6.8's Wayland client is one screen change behind in a window's buffer scale: "
-    "QWaylandWindow::handleScreensChanged() queues the new screen, then updateScale() "
-    "reads the old one (a later qtwayland delivers the change at once)")
+
+
+@dataclasses.dataclass(frozen=True)
+class KnownFault:
+    """A fault of a Qt release, known on some desks: there, with a Qt from qt[0] up to
+    (not including) qt[1], what sign() accepts is an expected failure; anything else
+    fails, and so does a case where the fault never shows."""
+    desks: tuple
+    qt: tuple      # ((major, minor) of the first Qt with the fault, of the first without)
+    sign: object   # sign(seen): whether what was seen is this fault and nothing else
+    what: str
+
+
+def painted_behind(seen):
+    """The window's buffer at the other output's scale, while the window stands wholly on
+    one output, its size and colours right there, the program alive (Crispness.behind)."""
+    return seen.behind is not None
+
+
+# The faults expected, each on the desks and Qt releases where it is known, each
+# recognised by its own sign alone.
+KNOWN_FAULTS = (
+    # Qt 6.8's Wayland client queues a window's change of screen, then takes the buffer
+    # scale from the screen it is still on: after every change of screen the window is
+    # painted at the other output's scale. qtbase 4ddc7a14 ("wayland: Deliver
+    # WindowScreenChangedEvent synchronously", in Qt 6.10) fixes it. On sway Qt 6.8 takes
+    # the scale from the compositor's fractional-scale messages and stays crisp.
+    KnownFault(("weston-outputs",), ((6, 8), (6, 10)), painted_behind,
+               "Qt's Wayland client is one screen change behind in a window's buffer "
+               "scale (fixed in Qt 6.10 by qtbase 4ddc7a14)"),
+)
+
+
+def known_fault(desk, qt):
+    """The fault known on the desk with Qt qt (a version string, or None), or None."""
+    version = tuple(int(n) for n in qt.split(".")[:2]) if qt else None
+    return next((fault for fault in KNOWN_FAULTS if desk in fault.desks and version
+                 and fault.qt[0] <= version < fault.qt[1]), None)
 
 
 def qt_version(binary):
@@ -865,23 +898,36 @@ def qt_version(binary):
 @dataclasses.dataclass
 class Crispness:
     """The window as seen on a desk of several outputs: the one output it stands wholly on
-    (None while it spans two), what is wrong at that output's scale, and whether its
-    buffers are drawn at the other output's scale (the sign of a scale left behind: the
-    program's last wl_surface.set_buffer_scale, that line)."""
+    (None while it spans two), what is wrong at that output's scale, and, where the one
+    thing wrong is that it is painted at the other output's scale (its last buffer that
+    size, the window's size and colours right), the protocol log's line that made that
+    buffer."""
     output: str = None
     problems: list = dataclasses.field(default_factory=lambda: ["the window is not found"])
     behind: str = None
 
 
 def crispness(program, server):
+    """The window crisp on its output: wholly on one, as the compositor should hold it,
+    its client area its scaled size, its swatches their colours with frames round(scale)
+    device pixels wide round an even fill, and painted at the output's scale. The last is
+    read from the size of the buffer it last attached (its protocol log): a compositor
+    that scales a buffer of another scale by repeating pixels (sway) makes it look
+    right."""
     program.check_running()
     windows = server.top_windows("Huevane")
-    output = windows and windows[0].position and server.window_output(windows[0])
+    if len(windows) != 1:
+        return Crispness(problems=[f"{len(windows)} windows titled \"Huevane\", expected one"])
+    window = windows[0]
+    output = window.position and server.window_output(window)
     if not output:
         return Crispness(problems=["the window is not wholly on one output"])
+    problems = server.window_problems(window)
+    if problems:
+        return Crispness(output, problems)
     scale = next(s for name, *_, s in server.outputs if name == output)
     other = next(s for name, *_, s in server.outputs if name != output)
-    left, top, width, height = server.geometry(windows[0])
+    left, top, width, height = server.geometry(window)
     picture, colours = server.screenshot(), (RED, LIME, BLUE, WHITE)
     problems = [f"on {output} (scale {scale}): {problem}"
                 for problem in frame_problems(picture, (left, top), scale, colours)]
@@ -892,19 +938,24 @@ def crispness(program, server):
     shown = swatch_centres(picture, (left, top), scale)
     if shown != list(colours):
         problems.append(f"on {output}: the swatches show {shown}, expected {list(colours)}")
-    if not problems or (width, height) != size or shown != list(colours):
-        return Crispness(output, problems)
-    # Only the frames are wrong: drawn for the other output?
-    buffer_scale, line = ProtocolLog(program.stderr_path,
-                                     program.stderr_text()).window_buffer_scale()
-    return Crispness(output, problems, line if buffer_scale == other != scale else None)
+    buffer, line = ProtocolLog(program.stderr_path, program.stderr_text()).window_buffer()
+    surface = server.surface_size(window)
+    painted = {s for s in (1, 2, 3, 4)
+               if buffer == (device(surface[0], s), device(surface[1], s))}
+    if painted != {scale}:
+        problems.append(f"on {output} (scale {scale}): its last buffer is {buffer[0]} x "
+                        f"{buffer[1]} pixels, expected {device(surface[0], scale)} x "
+                        f"{device(surface[1], scale)} ({line})")
+    program.check_running()
+    if not problems:
+        return Crispness(output, [])
+    right = (width, height) == size and shown == list(colours)
+    return Crispness(output, problems, line if right and painted == {other} else None)
 
 
 def crisp_swatches(program, server, step):
-    """Waits until the window stands wholly on one output with its swatches painted in
-    that output's device pixels: each frame round(scale) pixels wide round an even fill,
-    the window its scaled size. What was seen last (Crispness); the program's death is a
-    Failure at once."""
+    """Waits until the window stands wholly on one output, crisp there (crispness). What
+    was seen last (Crispness); the program's death is a Failure at once."""
     last = [Crispness()]
 
     def probe():
@@ -918,83 +969,111 @@ def crisp_swatches(program, server, step):
     return last[0]
 
 
-def expect_crisp(program, server, step, output, fault):
-    """The window crisp on output after step; where fault (QT_SCREEN_CHANGE_BEHIND) is
-    expected, its sign and nothing else is accepted in its place, and a crisp window
-    fails: the mark must go once the fault is gone."""
+def expect_crisp(program, server, step, output, fault, shown):
+    """The window crisp on output after step. Where fault (a KnownFault) is expected, its
+    sign and nothing else is accepted in its place, and the step is added to shown."""
     seen = crisp_swatches(program, server, step)
-    if seen.output == output and seen.behind and fault:
-        print(f"EXPECTED FAILURE: {fault}\n  after {step}, the window's buffers are drawn "
-              f"at the other output's scale ({seen.behind}):\n  " + "\n  ".join(seen.problems),
-              flush=True)
-        return
     if seen.output == output and not seen.problems:
-        if fault:
-            raise Failure(f"UNEXPECTED PASS after {step}: crisp on {output}, although "
-                          f"{fault}. Qt is fixed: the expected failure's mark can go.")
         print(f"ok: {step}: crisp on {output}", flush=True)
+        return
+    if fault and seen.output == output and fault.sign(seen):
+        print(f"EXPECTED FAILURE: {fault.what}\n  after {step}, the window is painted at "
+              f"the other output's scale ({seen.behind}):\n  " + "\n  ".join(seen.problems),
+              flush=True)
+        shown.append(step)
         return
     raise Failure("\n  ".join([f"after {step}, expected crisp on {output}:"] + seen.problems))
 
 
-def case_wayland_outputs(binary, out, workdir, server):
-    """On weston with two outputs at scales 1 and 2, the window comes up crisp on either
-    (weston opens it on the output under the pointer), and its swatches stay crisp when
-    it is moved to the other output and back. On Qt 6.8 every change of screen leaves the
-    swatches at the other output's scale (QT_SCREEN_CHANGE_BEHIND): that sign is the
-    expected failure there, anything else fails, and so does a crisp window. Where the
-    compositor never tells the window it has left an output (weston 10), the moves prove
+def case_outputs(binary, out, workdir, server):
+    """On a desk of two outputs at scales 1 and 2, the window comes up crisp on either,
+    and stays crisp when it is moved to the other output and back, once the compositor
+    has it there and the program was told so. Where a fault is known (KNOWN_FAULTS), its
+    sign is an expected failure and the case goes on; anything else fails, and so does a
+    case where it never shows. Where the compositor never tells the window it has left an
+    output (weston 10), a window painted at the other output's scale after a move says
     nothing about the program: the case is skipped, naming the protocol log's lines."""
-    qt = qt_version(binary)
-    fault = QT_SCREEN_CHANGE_BEHIND if qt and qt.startswith("6.8.") else None
-    shot = os.path.join(out, "e2e-wayland-outputs-failed.png")
+    fault = known_fault(server.desk, qt_version(binary))
+    shown = []  # the steps where the known fault showed
+    shot = os.path.join(out, f"e2e-{server.desk}-failed.png")
+    first, second = (o[0] for o in server.outputs[:2])
     # Opened on the second output: mapped, the window moves from the primary screen to
     # it, a change of screen like any other.
-    name, left, width, height, _ = server.outputs[1]
-    server.point_at(*server.at_device(left + width // 2, height // 2))
+    server.open_on(second)
     with program_on(binary, server, workdir, shot) as program:
         wait_placed(server)
-        expect_crisp(program, server, f"opening with the pointer on {name}", name, fault)
-        program.window = server.top_windows("Huevane")[0]
+        expect_crisp(program, server, f"opening on {second}", second, fault, shown)
+        program.window = wait_for("the window", program.main_window)
         program.close()
     wait_for("the closed window to leave the compositor",
              lambda: not server.top_windows("Huevane"))
 
-    name, left, width, height, _ = server.outputs[0]
-    server.point_at(*server.at_device(left + width // 2, height // 2))
+    server.open_on(first)
     with program_on(binary, server, workdir, shot) as program:
         wait_placed(server)
-        expect_crisp(program, server, f"opening with the pointer on {name}", name, None)
-        server.screenshot().save(os.path.join(out, "e2e-wayland-outputs.png"))
-        check_moves(program, server, name, fault)
-        program.window = server.top_windows("Huevane")[0]
+        expect_crisp(program, server, f"opening on {first}", first, None, shown)
+        server.screenshot().save(os.path.join(out, f"e2e-{server.desk}.png"))
+        check_moves(program, server, first, fault, shown)
+        program.window = wait_for("the window", program.main_window)
         program.close()
+    if fault and not shown:
+        raise Failure(f"UNEXPECTED PASS: crisp after every change of output, although "
+                      f"{fault.what} is expected here. Qt is fixed: the mark can go.")
 
 
-def check_moves(program, server, output, fault):
-    """Moves the window from output to the other and back, checking its swatches after
-    each move."""
+def check_moves(program, server, output, fault, shown):
+    """Moves the window from output to the other and back; after each move, once the
+    compositor has it on the other output and has told the program so (entered the new,
+    left the old), its swatches must be crisp there."""
+    def log():
+        return ProtocolLog(program.stderr_path, program.stderr_text())
+
+    def on(name):
+        program.check_running()  # a window that never arrives may have died on the way
+        windows = server.top_windows("Huevane")
+        return windows and server.window_output(windows[0]) == name
+
     for _ in range(2):
         other = next(o[0] for o in server.outputs if o[0] != output)
-        try:
-            server.move_window(server.top_windows("Huevane")[0], other)
-            wait_for(f"the window to move to {other}", lambda: server.window_output(
-                server.top_windows("Huevane")[0]) == other)
-        except TimedOut:
-            program.check_running()  # a window that never arrives may have died on the way
-            raise
+        before, _ = log().window_outputs()
+        program.window = wait_for("the window", program.main_window)
+        server.move_window(program.window, other)
+        wait_for(f"the window to move to {other}", lambda: on(other))
         step = f"the move from {output} to {other}"
-        seen = crisp_swatches(program, server, step)
-        told, lines = ProtocolLog(program.stderr_path, program.stderr_text()).window_outputs()
-        if seen.problems and seen.output == other and seen.behind and len(told) > 1:
-            raise Skipped(
-                f"after {step}, the window's buffers are drawn at the other output's scale, "
-                f"and the compositor tells its surface it is on {len(told)} outputs "
-                f"({', '.join(sorted(told))}): it sent no wl_surface.leave, and Qt's Wayland "
-                "client takes the scale of the output it entered first. What a move does is "
-                f"not checked here. The protocol log {program.stderr_path} says:\n  "
-                + "\n  ".join(lines + [seen.behind]))
-        expect_crisp(program, server, step, other, fault)
+        # Outputs the log names by their globals alone (before wl_output 4) are told
+        # apart from the one it was on.
+        told = set()
+
+        def told_moved():
+            program.check_running()
+            told.clear()
+            told.update(log().window_outputs()[0])
+            return len(told) == 1 and told != before and (
+                other in told or next(iter(told)).startswith("global "))
+
+        try:
+            wait_for(f"the program to be told its window entered {other} and left {output}",
+                     told_moved, deadline=DEADLINE / 2)
+            left = True
+        except TimedOut:
+            program.check_running()
+            _, lines = log().window_outputs()
+            left = False
+            if server.tells_leave or not (before < told):
+                raise Failure(f"after {step}, the program was last told its window is on "
+                              f"{sorted(told)} (it was on {sorted(before)}):\n  "
+                              + "\n  ".join(lines))
+        if not left:
+            seen = crisp_swatches(program, server, step)
+            if seen.problems and seen.output == other and seen.behind:
+                raise Skipped(
+                    f"after {step}, the window is painted at the other output's scale, and "
+                    f"the compositor tells its surface it is on {len(told)} outputs "
+                    f"({', '.join(sorted(told))}): it sent no wl_surface.leave, and Qt's "
+                    "Wayland client takes the scale of the output it entered first. What a "
+                    f"move does is not checked here. The protocol log {program.stderr_path} "
+                    "says:\n  " + "\n  ".join(lines + [seen.behind]))
+        expect_crisp(program, server, step, other, fault, shown)
         output = other
 
 
@@ -1101,7 +1180,10 @@ DESKS = {
     "8bit": x_desk(depth=8),
     "wayland": lambda workdir: Weston(workdir, (1024, 768), 1),
     "wayland-scale2": lambda workdir: Weston(workdir, (2048, 1536), 2),
+    # Two outputs side by side at scales 1 and 2 (OUTPUTS): weston's, and sway's, which
+    # tells a window the outputs it leaves.
     "weston-outputs": lambda workdir: WestonOutputs(workdir, OUTPUTS),
+    "sway-outputs": lambda workdir: Sway(workdir, OUTPUTS),
     "gnome": gnome_desk((1024, 768), 1),
     "gnome-scale2": gnome_desk((2048, 1536), 2),
 }
@@ -1132,7 +1214,7 @@ CASES = {
     "desk-8bit": Case(case_refused, ("8bit",)),
     "wayland-exit": Case(case_exit, ("wayland",)),
     "wayland-long-path": Case(case_desk, ("wayland",), deep=True),
-    "wayland-outputs": Case(case_wayland_outputs, ("weston-outputs",)),
+    "{desk}": Case(case_outputs, ("weston-outputs", "sway-outputs")),
 }
 
 
