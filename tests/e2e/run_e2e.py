@@ -1037,7 +1037,11 @@ def check_moves(program, server, output, fault, shown):
         other = next(o[0] for o in server.outputs if o[0] != output)
         before, _ = log().window_outputs()
         program.window = wait_for("the window", program.main_window)
-        server.move_window(program.window, other)
+        try:
+            server.move_window(program.window, other)
+        except TimedOut:
+            program.check_running()  # the move may have failed because the program died
+            raise
         wait_for(f"the window to move to {other}", lambda: on(other))
         step = f"the move from {output} to {other}"
         # Outputs the log names by their globals alone (before wl_output 4) are told
