@@ -36,13 +36,13 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # What the test suite adds: GoogleTest for the Qt-free libraries, a real X server and the
 # tools that drive and photograph it (the end-to-end script runs on Debian's Python with
 # its X library), the other desks it runs on (a window manager, X resources for the
-# screen's dpi, Wayland compositors (weston, and GNOME's shell) and their clipboard tools,
-# KDE's window manager with its Breeze frames, the D-Bus daemon both desktops need), the
-# desktop metadata checkers, the licence checker, and gdb for the threads of a program
-# that does not end.
+# screen's dpi, Wayland compositors (weston, GNOME's shell, sway with grim to photograph
+# its outputs) and their clipboard tools, KDE's window manager with its Breeze frames,
+# the D-Bus daemon both desktops need), the desktop metadata checkers, the licence
+# checker, and gdb for the threads of a program that does not end.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xclip
                openbox kwin-x11 breeze dbus-daemon x11-xserver-utils weston gnome-shell
-               wl-clipboard
+               wl-clipboard sway grim
                python3 python3-xlib appstream desktop-file-utils reuse git
                gdb)
 # The gates scripts/test runs before building: the C++ code's formatting, the shell

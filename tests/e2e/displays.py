@@ -6,11 +6,23 @@ the window benchmarks (bench/window_bench.py).
 
 XServer is an Xvfb of its own, optionally under a window manager (openbox, kwin) with
 settings of its own; Weston a Wayland compositor whose output is a window on an Xvfb of
-its own, WestonOutputs the same with several outputs side by side, each at a scale of its
-own; GnomeShell is GNOME's shell on Wayland, nested the same way. They answer the same
-questions (the top-level windows by title, their places, screenshots, the clipboard) and
-take the same input (xdotool), so a check runs unchanged on any. clean_env() is the
-caller's environment without anything that would send a program to another display.
+its own, WestonOutputs the same with several outputs side by side, each at a scale of
+its own; Sway the same on sway's headless outputs; GnomeShell is GNOME's shell on
+Wayland, nested the same way. They are the desks of the end-to-end tests and answer the
+same questions (the top-level windows by title, their places in device pixels, a
+screenshot as a Picture, the clipboard, the window's icon where it can be read), take
+the same input (click_at, keys; xdotool beneath), close a window the way a user of that
+desk does (close_window), and say what differs between them: whether the program places
+its window (places_window), whether the focus can be read (tells_focus), whether the
+title bar is Qt's and read (reads_title_bar), the window manager, the size and scale. A
+desk of several outputs (SideBySide) also names them (outputs), says which one a window
+is on (window_output), opens the next window on one (open_on), moves a window to another
+(move_window) and says whether the compositor tells a surface it left an output
+(tells_leave). What a desk cannot do fails, saying so. A new desk is one more such
+class. clean_env() builds the whole environment of everything they start from a short
+list: nothing of the desktop the tests are run from (its session bus, its compositor,
+its theme) reaches the program. ProtocolLog reads a Wayland client's protocol log, and
+fails when it finds none.
 
 Sockets and runtime directories live in short private directories (private_dir), never
 beside the logs: a socket's path holds at most 107 bytes, and the checkout may lie deep.
@@ -19,8 +31,12 @@ Waiting is always polling with a generous deadline (wait_for): something fails o
 only when it never happens.
 """
 
+import atexit
 import contextlib
+import json
+import math
 import os
+import pwd
 import re
 import select
 import shutil
@@ -44,8 +60,13 @@ class Failure(Exception):
     pass
 
 
+class TimedOut(Failure):
+    """What was waited for never came; any other Failure is something that went wrong."""
+
+
 def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
-    """Polls probe() until it returns something true; fails naming what never came."""
+    """Polls probe() until it returns something true; fails (TimedOut) naming what never
+    came. A Failure that probe() raises goes through at once."""
     end = time.monotonic() + deadline
     last = None
     while True:
@@ -53,8 +74,13 @@ def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
         if last:
             return last
         if time.monotonic() > end:
-            raise Failure(f"timed out after {deadline:.0f} s waiting for {what}")
+            raise TimedOut(f"timed out after {deadline:.0f} s waiting for {what}")
         time.sleep(interval)
+
+
+def device(value, scale):
+    """A length of value logical pixels in device pixels at scale, as Qt rounds it."""
+    return math.floor(value * scale + 0.5)
 
 
 def private_dir(prefix):
@@ -68,23 +94,51 @@ def private_dir(prefix):
     return tempfile.mkdtemp(prefix=f"huevane-e2e-{prefix}-", dir=parent)
 
 
+# What of the caller's environment reaches anything the tests start: the search path, and
+# the sanitizers' settings (a sanitized build's tests set them). Nothing else: a session
+# bus, a compositor's socket, a desktop's name or a platform theme of the caller's would
+# change what the program shows, or show it on the caller's desktop.
+PASSED_THROUGH = ("PATH", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
+_home = None
+
+
+def private_home():
+    """A home directory of the tests' own, empty at the start, removed when they end: no
+    program they start reads or writes the user's settings."""
+    global _home
+    if _home is None:
+        _home = private_dir("home")
+        atexit.register(shutil.rmtree, _home, ignore_errors=True)
+    return _home
+
+
 def clean_env(**extra):
-    """The caller's environment without anything that would move the program elsewhere."""
-    env = dict(os.environ)
-    for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI",
-                 "QT_ENABLE_HIGHDPI_SCALING", "XAUTHORITY", "QT_LOGGING_RULES"):
-        env.pop(name, None)
+    """A whole environment built from nothing: the search path, the sanitizers' settings,
+    a private home, the C locale in UTF-8, and extra, which says where to show a window
+    (DISPLAY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR, QT_QPA_PLATFORM...). Nothing else of the
+    caller's gets through, whatever desktop the tests are run from."""
+    env = {name: os.environ[name] for name in PASSED_THROUGH if name in os.environ}
+    env.update(HOME=private_home(), LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.update(extra)
     return env
 
 
 class XServer:
-    """A private Xvfb on the first free display number, which it picks itself."""
+    """A private Xvfb on the first free display number, which it picks itself; with dpi,
+    Qt's scale there is dpi / 96 (the X resource Xft.dpi)."""
 
-    def __init__(self, workdir, size=(1024, 768), depth=24):
+    # The program centres its window itself on X11 and the focus can be read: both are
+    # checked. Alt+F4 closes a window where a window manager runs, and the window manager
+    # draws the title bar.
+    places_window = True
+    tells_focus = True
+    reads_title_bar = False
+
+    def __init__(self, workdir, size=(1024, 768), depth=24, dpi=None):
         self.size, self.depth = size, depth
+        self.scale = (dpi or 96) / 96
         self.window_manager = self.wm_runtime = None
+        self.alt_f4 = False
         read_end, write_end = os.pipe()
         self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
         # -noreset: X resources set with xrdb stay when the last client goes.
@@ -92,7 +146,7 @@ class XServer:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
              "{}x{}x{}".format(*size, depth), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT,
-            start_new_session=True)
+            env=clean_env(), start_new_session=True)
         os.close(write_end)
         number = b""
         end = time.monotonic() + DEADLINE
@@ -115,6 +169,8 @@ class XServer:
             self.stop()
             raise Failure(f"cannot connect to Xvfb on {self.name}: {error}")
         self.root = self.x.screen().root
+        if dpi:
+            self.set_resources(f"Xft.dpi: {dpi}\n")
 
     # "with XServer(...) as server:" stops it on leaving, whatever happened.
     def __enter__(self):
@@ -131,10 +187,12 @@ class XServer:
         subprocess.run(["xrdb", "-merge", "-"], input=text.encode(), check=True,
                        env=clean_env(DISPLAY=self.name))
 
-    def start_window_manager(self, command, workdir, env=()):
+    def start_window_manager(self, command, workdir, env=(), alt_f4=True):
         """Starts a window manager and waits until it has announced itself and manages
         windows. Its settings, caches and runtime files are its own, in workdir and a
-        private directory: the user's are never read nor touched. env: more variables."""
+        private directory: the user's are never read nor touched. env: more variables;
+        alt_f4: whether its Alt+F4 closes a window."""
+        self.alt_f4 = alt_f4
         log = open(os.path.join(workdir, "wm.log"), "wb")
         self.wm_runtime = private_dir("wm")
         self.window_manager = subprocess.Popen(
@@ -264,6 +322,14 @@ class XServer:
                                         X.AnyPropertyType)
         return tuple(prop.value) if prop and len(prop.value) == 4 else None
 
+    def close_window(self, window):
+        """Closes the window as a user does: Alt+F4 under a window manager that takes it,
+        otherwise the request its close button sends."""
+        if self.alt_f4:
+            self.xdotool("key", "alt+F4")
+        else:
+            self.close_politely(window)
+
     def close_politely(self, window):
         """Asks the window to close the way a window manager's close button does."""
         protocols = self.x.intern_atom("WM_PROTOCOLS")
@@ -299,18 +365,33 @@ class XServer:
         """A left click at screen position x, y (device pixels)."""
         self.xdotool("mousemove", str(x), str(y), "click", "1")
 
-    def screenshot(self, png=None, crop=None):
-        """The whole screen as rows of RGB bytes; optionally also saved as a PNG."""
+    def keys(self, *keys):
+        """Key presses (xdotool's names), to the window that has the keyboard."""
+        self.xdotool("key", "--delay", "20", *keys)
+
+    def screenshot(self):
+        """The whole screen as rows of RGB bytes, read straight from xwd's picture: a desk
+        is photographed often, and at 2048 x 1536 a conversion by ImageMagick costs a
+        second or two on a busy machine."""
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name],
-                             check=True, capture_output=True).stdout
-        if png:
-            cmd = ["convert", "xwd:-"]
-            if crop:
-                cmd += ["-crop", "{}x{}+{}+{}".format(*crop), "+repage"]
-            subprocess.run(cmd + [png], input=xwd, check=True)
-        rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
-                             check=True, capture_output=True).stdout
-        return Picture(rgb, self.size)
+                             check=True, capture_output=True, env=clean_env()).stdout
+        # The header: big-endian 32-bit fields, then the colour map (12 bytes an entry).
+        # Pixels are 3 or 4 bytes, blue first; xwd packs them in 3 once a client has made
+        # a window with a 32-bit visual.
+        (header_size, _, pixmap_format, _, width, height, _, byte_order, _, _, _, bits_per_pixel,
+         bytes_per_line, _, red, green, blue, _, _, colours) = struct.unpack(">20I", xwd[:80])
+        step = bits_per_pixel // 8
+        if ((pixmap_format, byte_order, red, green, blue) != (2, 0, 0xFF0000, 0xFF00, 0xFF)
+                or step not in (3, 4) or bytes_per_line < step * width
+                or (width, height) != tuple(self.size)):
+            raise Failure("xwd's picture of the screen is not BGR(X) of its size")
+        pixels = xwd[header_size + 12 * colours:]
+        if bytes_per_line != step * width:
+            pixels = b"".join(pixels[y * bytes_per_line:y * bytes_per_line + step * width]
+                              for y in range(height))
+        rgb = bytearray(3 * width * height)
+        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::step], pixels[1::step], pixels[0::step]
+        return Picture(bytes(rgb), self.size)
 
     def clipboard(self):
         """The clipboard's text, or None while nobody offers one."""
@@ -335,6 +416,12 @@ class Weston:
 
     SOCKET = "wayland-e2e"
     MARGIN = 64
+    # The compositor places the window; it tells nobody where the focus is; the title bar
+    # is the one Qt draws (its buttons are read on GNOME's desk only).
+    places_window = False
+    tells_focus = False
+    reads_title_bar = False
+    window_manager = None  # no X window manager: minimising is not checked
 
     def __init__(self, workdir, size, scale):
         self.size, self.scale = size, scale
@@ -431,11 +518,23 @@ class Weston:
     def frame_extents(self, window):
         return None
 
-    def focused(self):
-        return None
-
     def xdotool(self, *args):
         self.outer.xdotool(*args)
+
+    def keys(self, *keys):
+        self.outer.keys(*keys)
+
+    def at_device(self, x, y):
+        """Logical point x, y of the output in device pixels."""
+        return round(x * self.scale), round(y * self.scale)
+
+    def icon_sizes(self, window):
+        return None  # a Wayland window has no icon property to read
+
+    def close_window(self, window):
+        """Closes the window with the close button of the title bar Qt draws."""
+        x, y, width, _ = window.position
+        self.click_at(*self.at_device(x + width - 18, y + 14))
 
     def cursor(self):
         """Where weston shows the pointer's image (device pixels), or None: the cursor
@@ -503,7 +602,8 @@ class Weston:
         self.point_at(x, y)
         self.xdotool("click", "1")
 
-    def screenshot(self, png=None):
+    def screenshot(self):
+        """The output as weston draws it, photographed by weston itself."""
         for old in os.listdir(self.shots):
             os.remove(os.path.join(self.shots, old))
         subprocess.run(["weston-screenshooter"], cwd=self.shots, check=True,
@@ -512,8 +612,6 @@ class Weston:
         if len(taken) != 1:
             raise Failure(f"weston-screenshooter left {taken!r}, expected one picture")
         path = os.path.join(self.shots, taken[0])
-        if png:
-            shutil.copyfile(path, png)
         rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
                              capture_output=True).stdout
         return Picture(rgb, self.size)
@@ -527,27 +625,85 @@ class Weston:
         return got.stdout.decode(errors="replace") if got.returncode == 0 else None
 
 
-class WestonOutputs(Weston):
+class SideBySide:
+    """What a desk of several outputs side by side shares: outputs, each (name, logical x,
+    logical width, logical height, scale), placed from the left at y 0, and the desk's
+    device pixels, those of its screenshot: each output starts at its logical x and spans
+    its own device pixels, so a point of an output at scale s lies at its corner plus s
+    times its offset within it. Its windows have a position: the whole surface (with any
+    title bar the client draws) in logical pixels. A desk says besides whether its
+    compositor tells a surface which outputs it has left (tells_leave), moves a window to
+    an output (move_window), and has the next window open on an output (open_on)."""
+
+    scale = None  # no one scale: see at_device()
+    tells_focus = False
+    places_window = False
+    reads_title_bar = False
+    window_manager = None
+
+    def side_by_side(self, outputs, names):
+        """Places outputs, (width, height, scale) each, side by side under names."""
+        self.outputs, x = [], 0
+        for name, (width, height, scale) in zip(names, outputs):
+            self.outputs.append((name, x, width, height, scale))
+            x += width
+        self.size = (max(x + w * s for _, x, w, _, s in self.outputs),
+                     max(h * s for _, _, _, h, s in self.outputs))
+
+    def output_at(self, x, y):
+        """The output (name, x, width, height, scale) that holds logical point x, y."""
+        for output in self.outputs:
+            _, left, width, height, _ = output
+            if left <= x < left + width and 0 <= y < height:
+                return output
+        return None
+
+    def at_device(self, x, y):
+        """Logical point x, y in device pixels of the output that holds it."""
+        output = self.output_at(x, y)
+        if output is None:
+            raise Failure(f"no output holds the point {x},{y}")
+        _, left, _, _, scale = output
+        return left + round((x - left) * scale), round(y * scale)
+
+    def geometry(self, window):
+        """The client area in device pixels of the output its corner is on."""
+        x, y, width, height = self.logical_client(window)
+        output = self.output_at(x, y)
+        scale = output[4] if output else 1
+        return (*self.at_device(x, y), round(width * scale), round(height * scale))
+
+    def window_output(self, window):
+        """The name of the one output the whole window (title bar included) is on, or
+        None while it spans two."""
+        x, y, width, height = window.position
+        first, last = self.output_at(x, y), self.output_at(x + width - 1, y + height - 1)
+        return first[0] if first and first == last else None
+
+    def surface_size(self, window):
+        """The window's surface in logical pixels: its buffer is that times the scale it
+        is painted at."""
+        return window.position[2:]
+
+    def window_problems(self, window):
+        """What is wrong with the window as the compositor holds it, besides its pixels."""
+        return []
+
+
+class WestonOutputs(SideBySide, Weston):
     """Weston with several outputs side by side, each at a scale of its own: one window
     per output on the nested Xvfb, each moved to where its output lies in the compositor's
     logical space (weston opens them all in the corner). Outputs are (width, height,
-    scale), the size in logical pixels.
+    scale), the size in logical pixels. The desk's device pixels are those of the nested
+    server, which weston-screenshooter draws alike. It opens a window on the output under
+    the pointer and moves it by a drag; weston 10 never tells a surface it has left an
+    output."""
 
-    Device pixels here are those of the whole desk as weston-screenshooter draws it and
-    the nested server shows it: each output starts at its logical position and spans its
-    own device pixels, so a point of an output at scale s lies at its corner plus s times
-    its offset within it."""
+    tells_leave = False
 
     def __init__(self, workdir, outputs):
-        self.outputs = []
-        x = 0
-        for width, height, scale in outputs:
-            self.outputs.append((f"X{len(self.outputs) + 1}", x, width, height, scale))
-            x += width
         # The desk as weston-screenshooter draws it.
-        self.size = (max(x + w * s for _, x, w, _, s in self.outputs),
-                     max(h * s for _, _, _, h, s in self.outputs))
-        self.scale = None  # no one scale: see at_device()
+        self.side_by_side(outputs, [f"X{n}" for n in range(1, len(outputs) + 1)])
         self.outer = XServer(workdir, (self.size[0] + self.MARGIN, self.size[1] + self.MARGIN))
         self.proc = None
         self.runtime = None
@@ -572,35 +728,15 @@ class WestonOutputs(Weston):
         # told its window it is on.
         return dict(super().client_env(runtime), WAYLAND_DEBUG="client")
 
-    @staticmethod
-    def outputs_told(protocol_log):
-        """From a client's protocol log: how many outputs the compositor last told its
-        first top-level surface it is on (wl_surface.enter minus wl_surface.leave)."""
-        first = re.search(r"get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\)",
-                          protocol_log)
-        if not first:
-            return 0
-        told = set()
-        for event, output in re.findall(rf"\] wl_surface@{first.group(1)}\.(enter|leave)"
-                                        r"\(wl_output@(\d+)\)", protocol_log):
-            (told.add if event == "enter" else told.discard)(output)
-        return len(told)
+    def logical_client(self, window):
+        """The client area in logical pixels: what the program paints opaque, its window
+        without the title bar and border it draws itself."""
+        return window.opaque or (0, 0, 0, 0)
 
-    def output_at(self, x, y):
-        """The output (name, x, width, height, scale) that holds logical point x, y."""
-        for output in self.outputs:
-            _, left, width, height, _ = output
-            if left <= x < left + width and 0 <= y < height:
-                return output
-        return None
-
-    def at_device(self, x, y):
-        """Logical point x, y in device pixels of the output that holds it."""
-        output = self.output_at(x, y)
-        if output is None:
-            raise Failure(f"no output holds the point {x},{y}")
-        _, left, _, _, scale = output
-        return left + round((x - left) * scale), round(y * scale)
+    def open_on(self, output):
+        """The next window opens on the output: the pointer is put in its middle."""
+        _, left, width, height, _ = next(o for o in self.outputs if o[0] == output)
+        self.point_at(*self.at_device(left + width // 2, height // 2))
 
     def output_window_shown(self):
         """Whether every output's window is mapped at its output's place; moves those
@@ -625,20 +761,6 @@ class WestonOutputs(Weston):
                 continue
         return placed == len(self.outputs)
 
-    def geometry(self, window):
-        """The client area in device pixels of the output its corner is on."""
-        x, y, width, height = (window.opaque or (0, 0, 0, 0))
-        output = self.output_at(x, y)
-        scale = output[4] if output else 1
-        return (*self.at_device(x, y), round(width * scale), round(height * scale))
-
-    def window_output(self, window):
-        """The name of the one output the whole window (title bar included) is on, or
-        None while it spans two."""
-        x, y, width, height = window.position
-        first, last = self.output_at(x, y), self.output_at(x + width - 1, y + height - 1)
-        return first[0] if first and first == last else None
-
     def cursor(self):
         for view in self.scene_graph().split("View ")[1:]:
             if "wl_pointer-cursor" in view.split("\n", 1)[0]:
@@ -646,6 +768,11 @@ class WestonOutputs(Weston):
                 if m and self.output_at(int(m.group(1)), int(m.group(2))):
                     return self.at_device(int(m.group(1)), int(m.group(2)))
         return None
+
+    def move_window(self, window, output):
+        """Moves the window onto the output named, to the middle of it."""
+        _, left, width, _, _ = next(o for o in self.outputs if o[0] == output)
+        self.drag_window(window, left + (width - window.position[2]) // 2)
 
     def drag_window(self, window, target):
         """Moves the window sideways until its left edge stands at logical x target, the
@@ -679,14 +806,233 @@ class WestonOutputs(Weston):
                 end = start[0] + round(travel * scale)
                 # A hand's drag ends in small motions, and weston needs them: it tells a
                 # window which outputs it is on one motion late.
-                for x in [start[0] + round(travel * scale * step / 4) for step in (1, 2, 3)] \
+                for step in [start[0] + round(travel * scale * k / 4) for k in (1, 2, 3)] \
                         + [end, end + scale, end]:
-                    self.xdotool("mousemove", str(x), str(start[1]))
+                    self.xdotool("mousemove", str(step), str(start[1]))
             finally:
                 self.xdotool("mouseup", "1", "keyup", "super")
             window = wait_for("the window to follow the drag", lambda: next(
                 (w for w in self.top_windows("Huevane") if w.position[0] != x), None))
         raise Failure(f"dragged, the window stands at {window.position}, not at x {target}")
+
+
+class SwayWindow:
+    """A window as sway's tree shows it, in logical pixels: position, the whole of it with
+    the title bar and border sway draws round it; client, the client's surface; the output
+    sway has it on; whether it floats."""
+
+    def __init__(self, node, output):
+        outer, inner = node["rect"], node["window_rect"]
+        self.id = node["id"]
+        self.position = (outer["x"], outer["y"], outer["width"], outer["height"])
+        self.client = (outer["x"] + inner["x"], outer["y"] + inner["y"],
+                       inner["width"], inner["height"])
+        self.output = output
+        self.floating = node["type"] == "floating_con"
+
+
+class Sway(SideBySide):
+    """sway on headless outputs side by side (wlroots' headless backend, CPU rendering),
+    named HEADLESS-1, HEADLESS-2... by wlroots. Unlike weston 10, sway tells a surface both
+    which outputs it has entered and which it has left. It says through its IPC (swaymsg)
+    where each window is and on which output; it opens a window on the focused output,
+    draws the title bar itself, and moves and closes a window by command; grim
+    photographs one output at a time in that output's device pixels, and the desk's
+    screenshot puts them side by side. Sway scales a buffer painted for another scale by
+    repeating or dropping its pixels, so at a whole scale such a window looks right: the
+    scale a window is painted at is read from its buffers' size in its protocol log.
+    There are no input devices: keys and clicks are not sent here.
+
+    Sway refuses to run as root; run by root, it runs as the unprivileged user "nobody",
+    in a runtime directory and home of its own that this user owns, and the program gets
+    a runtime directory of its own with the socket named by its full path."""
+
+    tells_leave = True
+
+    def __init__(self, workdir, outputs):
+        self.side_by_side(outputs, [f"HEADLESS-{n}" for n in range(1, len(outputs) + 1)])
+        self.proc = None
+        self.runtime = private_dir("sway")
+        self.home = private_dir("sway-home")
+        try:
+            self.start(workdir)
+        except Exception:
+            self.stop()
+            raise
+
+    def start(self, workdir):
+        # No bar, no Xwayland; a device mode for each output, for the scale to make the
+        # logical size given (a headless output takes any mode as a custom one).
+        config = os.path.join(self.home, "config")
+        with open(config, "w") as f:
+            f.write("xwayland disable\n")
+            for name, x, width, height, scale in self.outputs:
+                f.write(f"output {name} mode --custom {width * scale}x{height * scale} "
+                        f"position {x} 0 scale {scale}\n")
+        user = {}
+        if os.getuid() == 0:
+            nobody = pwd.getpwnam("nobody")
+            for path in (self.runtime, self.home, config):
+                os.chown(path, nobody.pw_uid, nobody.pw_gid)
+            user = dict(user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
+        with open(os.path.join(workdir, "sway.log"), "wb") as log:
+            self.proc = subprocess.Popen(
+                ["sway", "--config", config], stdin=subprocess.DEVNULL, stdout=log,
+                stderr=subprocess.STDOUT, start_new_session=True, **user,
+                env=clean_env(HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                              WLR_BACKENDS="headless", WLR_HEADLESS_OUTPUTS=str(len(self.outputs)),
+                              WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1"))
+        self.ipc = wait_for("sway's IPC socket", lambda: self.socket(r"sway-ipc\..*\.sock"))
+        self.display = wait_for("sway's Wayland socket", lambda: self.socket(r"wayland-\d+"))
+        want = {name: (x, 0, width, height, float(scale))
+                for name, x, width, height, scale in self.outputs}
+        shown = {}
+
+        def configured():
+            shown.clear()
+            shown.update({o["name"]: (o["rect"]["x"], o["rect"]["y"], o["rect"]["width"],
+                                      o["rect"]["height"], o["scale"])
+                          for o in self.swaymsg("-t", "get_outputs") if o.get("active")})
+            return shown == want
+
+        try:
+            wait_for("sway's outputs as configured", configured)
+        except Failure:
+            raise Failure(f"sway's outputs (x, y, width, height, scale): {shown}, "
+                          f"expected {want} (see sway.log)")
+
+    def socket(self, pattern):
+        self.check_running()
+        names = [n for n in os.listdir(self.runtime) if re.fullmatch(pattern, n)]
+        return os.path.join(self.runtime, names[0]) if len(names) == 1 else None
+
+    def check_running(self):
+        if self.proc.poll() is not None:
+            raise Failure(f"sway ended with {describe_exit(self.proc.returncode)} "
+                          "(see sway.log)")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.stop()
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        for path in (self.runtime, self.home):
+            shutil.rmtree(path, ignore_errors=True)
+
+    def client_env(self, runtime):
+        """The program's Wayland platform on this sway, its protocol logged to stderr
+        (which outputs its window is told it is on, the buffers it paints)."""
+        return dict(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=self.display,
+                    XDG_RUNTIME_DIR=runtime, WAYLAND_DEBUG="client")
+
+    def swaymsg(self, *args):
+        self.check_running()
+        got = subprocess.run(["swaymsg", "--raw", "--socket", self.ipc, *args],
+                             capture_output=True, env=clean_env(), timeout=DEADLINE)
+        if got.returncode != 0:
+            raise Failure(f"swaymsg {' '.join(args)}: exit code {got.returncode}: "
+                          f"{(got.stdout + got.stderr).decode(errors='replace').strip()}")
+        return json.loads(got.stdout)
+
+    def command(self, text):
+        """Runs a sway command; fails unless sway says it succeeded."""
+        replies = self.swaymsg(text)
+        if not all(reply.get("success") for reply in replies):
+            raise Failure(f"sway refused {text!r}: {replies}")
+
+    def top_windows(self, name, viewable=True):
+        """The windows titled name, with the output sway has each on."""
+        found = []
+
+        def walk(node, output):
+            if node.get("type") == "output":
+                output = node["name"]
+            if node.get("name") == name and node.get("type") in ("con", "floating_con") \
+                    and "window_rect" in node and not node.get("nodes"):
+                found.append(SwayWindow(node, output))
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child, output)
+
+        walk(self.swaymsg("-t", "get_tree"), None)
+        return found
+
+    def logical_client(self, window):
+        return window.client
+
+    def surface_size(self, window):
+        return window.client[2:]
+
+    def window_problems(self, window):
+        problems = []
+        if not window.floating:
+            problems.append("sway tiles the window: its fixed size does not make it float")
+        if window.output != self.window_output(window):
+            problems.append(f"sway's tree has the window on {window.output}, its place "
+                            f"{window.position} on {self.window_output(window)}")
+        return problems
+
+    def frame_extents(self, window):
+        return None
+
+    def icon_sizes(self, window):
+        return None  # a Wayland window has no icon property to read
+
+    def open_on(self, output):
+        """The next window opens on the output: sway opens it on the focused one."""
+        self.command(f"focus output {output}")
+
+    def move_window(self, window, output):
+        self.command(f"[con_id={window.id}] move container to output {output}")
+
+    def close_window(self, window):
+        """Closes the window as sway's own binding for it does (kill)."""
+        self.command(f"[con_id={window.id}] kill")
+
+    def no_input(self, *args):
+        raise Failure("the sway desk has no input devices: it sends no keys or clicks")
+
+    keys = click_at = no_input
+
+    def clipboard(self):
+        raise Failure("the sway desk does not read the clipboard")
+
+    def screenshot(self):
+        """Every output photographed by grim in its own device pixels, placed side by
+        side as at_device() counts."""
+        width, height = self.size
+        rgb = bytearray(3 * width * height)
+        for name, x, w, h, scale in self.outputs:
+            got = subprocess.run(["grim", "-t", "ppm", "-s", str(scale), "-o", name, "-"],
+                                 capture_output=True, timeout=DEADLINE,
+                                 env=clean_env(WAYLAND_DISPLAY=self.display,
+                                               XDG_RUNTIME_DIR=self.runtime))
+            if got.returncode != 0:
+                raise Failure(f"grim -o {name}: exit code {got.returncode}: "
+                              f"{got.stderr.decode(errors='replace').strip()}")
+            match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", got.stdout)
+            if not match:
+                raise Failure(f"grim -o {name} gave no 8-bit PPM picture")
+            size = (int(match.group(1)), int(match.group(2)))
+            if size != (w * scale, h * scale):
+                raise Failure(f"grim -o {name} gave {size[0]} x {size[1]} pixels, expected "
+                              f"the output's {w * scale} x {h * scale}")
+            pixels = got.stdout[match.end():]
+            if len(pixels) != 3 * size[0] * size[1]:
+                raise Failure(f"grim -o {name} gave {len(pixels)} bytes of pixels")
+            row = 3 * size[0]
+            for y in range(size[1]):
+                start = 3 * (y * width + x)
+                rgb[start:start + row] = pixels[y * row:(y + 1) * row]
+        return Picture(bytes(rgb), self.size)
 
 
 class GnomeShell:
@@ -710,6 +1056,10 @@ class GnomeShell:
 
     SOCKET = "wayland-gnome"
     BACKGROUND = (0x34, 0x65, 0xA4)
+    places_window = False
+    tells_focus = False
+    reads_title_bar = True
+    window_manager = None
 
     def __init__(self, workdir, size, scale, client_area):
         self.size, self.scale, self.client_area = size, scale, client_area
@@ -889,6 +1239,50 @@ enable-hot-corners=false
         client = self.client_area(picture, outer)
         return GnomeWindow(outer, client, self.scale) if client else None
 
+    def title_bar_buttons(self, picture, window):
+        """The buttons of the title bar the program draws on GNOME, left to right, each named by
+        its shape, with its centre: the shapes drawn on the strip above the client area (as
+        wide as it, below the title bar's rounded corners), right of the title (the shape
+        over the window's middle), told apart by gaps wider than 4 logical pixels. The strip is
+        plain; whatever differs from it is drawn, whether the window is active (black) or not
+        (grey)."""
+        scale = self.scale
+        left, top, width, _ = window.outer
+        client_left, bottom, client_width, _ = window.client
+        plain = picture.at(left + width // 4, top + device(2, scale))
+
+        def drawn(x, y):
+            return max(abs(a - b) for a, b in zip(picture.at(x, y), plain)) > 40
+
+        # Below the rounded top corners, whose curve would read as a shape at the edges.
+        ink = [[y for y in range(top + device(10, scale), bottom) if drawn(x, y)]
+                for x in range(client_left, client_left + client_width)]
+        shapes = []  # [first column, last column, top row, bottom row]
+        for i, rows in enumerate(ink):
+            if not rows:
+                continue
+            x = client_left + i
+            if shapes and x - shapes[-1][1] <= device(4, scale):
+                shape = shapes[-1]
+                shape[1], shape[2], shape[3] = x, min(shape[2], rows[0]), max(shape[3], rows[-1])
+            else:
+                shapes.append([x, x, rows[0], rows[-1]])
+        middle = left + width // 2
+        title = min(range(len(shapes)), default=None,
+                    key=lambda i: max(shapes[i][0] - middle, middle - shapes[i][1], 0))
+        if title is None:
+            raise Failure(f"no title bar found above the window's client area {window.client}")
+        buttons = []
+        for x0, x1, y0, y1 in shapes[title + 1:]:
+            centre = ((x0 + x1) // 2, (y0 + y1) // 2)
+            if (y1 - y0) * 3 < x1 - x0:
+                buttons.append(("minimise", centre))   # a bar
+            elif drawn(*centre):
+                buttons.append(("close", centre))      # a cross
+            else:
+                buttons.append(("maximise", centre))   # a hollow box
+        return buttons
+
     def geometry(self, window):
         """The client area in device pixels, without the title bar the program draws."""
         return window.client
@@ -896,11 +1290,23 @@ enable-hot-corners=false
     def frame_extents(self, window):
         return None
 
-    def focused(self):
-        return None
-
     def xdotool(self, *args):
         self.outer.xdotool(*args)
+
+    def keys(self, *keys):
+        self.outer.keys(*keys)
+
+    def icon_sizes(self, window):
+        return None  # a Wayland window has no icon property to read
+
+    def close_window(self, window):
+        """The close button of Qt's plain title bar; the shell's own Alt+F4 where Qt draws
+        its GNOME-like one, whose buttons depend on the desktop's settings portal."""
+        buttons = self.title_bar_buttons(self.screenshot(), window)
+        if [name for name, _ in buttons] == QT_TITLE_BAR_BUTTONS:
+            self.click_at(*dict(buttons)["close"])
+        else:
+            self.xdotool("key", "alt+F4")
 
     def click_at(self, x, y):
         """A left click at x, y (device pixels), once the shell shows the pointer there: its
@@ -918,25 +1324,9 @@ enable-hot-corners=false
         wait_for(f"the shell's pointer at {x},{y}", lambda: near(self.screenshot()) != before)
         self.xdotool("click", "1")
 
-    def screenshot(self, png=None):
-        """The output as rows of RGB bytes, read straight from xwd's picture: the desk is
-        photographed often, and at 2048 x 1536 a conversion by ImageMagick costs a second
-        or two on a busy machine."""
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.outer.name],
-                             check=True, capture_output=True).stdout
-        if png:
-            subprocess.run(["convert", "xwd:-", png], input=xwd, check=True)
-        # The header: big-endian 32-bit fields, then the colour map (12 bytes an entry).
-        (header_size, _, pixmap_format, _, width, height, _, byte_order, _, _, _, bits_per_pixel,
-         bytes_per_line, _, red, green, blue, _, _, colours) = struct.unpack(">20I", xwd[:80])
-        if ((pixmap_format, byte_order, bits_per_pixel, red, green, blue) !=
-                (2, 0, 32, 0xFF0000, 0xFF00, 0xFF) or bytes_per_line != 4 * width
-                or (width, height) != tuple(self.size)):
-            raise Failure("xwd's picture of the output is not 32-bit BGRX of its size")
-        pixels = xwd[header_size + 12 * colours:]
-        rgb = bytearray(3 * width * height)
-        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
-        return Picture(bytes(rgb), self.size)
+    def screenshot(self):
+        """The output: the nested X server's screen, which it fills."""
+        return self.outer.screenshot()
 
     def clipboard(self):
         try:
@@ -946,6 +1336,14 @@ enable-hot-corners=false
         except subprocess.TimeoutExpired:
             return None
         return got.stdout.decode(errors="replace") if got.returncode == 0 else None
+
+
+# Qt draws the title bar itself where the compositor draws none. Its plain title bar
+# (Qt 6.4) always offers minimise, maximise and close, whatever the window's hints and size
+# limits say: on this fixed-size window the maximise button must do nothing a user can see.
+# Its GNOME-like title bar (Qt 6.8 on GNOME) offers the buttons the desktop's settings
+# portal names (close alone by default; none where no portal runs, as on this desk).
+QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
 
 
 class GnomeWindow:
@@ -972,6 +1370,128 @@ class WaylandView:
         self.opaque = None
 
 
+class ProtocolLog:
+    """A Wayland client's protocol log, as libwayland writes it with WAYLAND_DEBUG=client to
+    the client's stderr: one line a message, "[time]  -> object@id.request(arguments)" for
+    what the client sends, "[time] object@id.event(arguments)" for what it is sent; a later
+    libwayland writes "#" for "@" and may name the event queue in braces after the time
+    ("[time] {Default Queue}  -> object#id..."), read here as the first. A log with no such
+    line, or a question whose messages are not in it, fails loudly: a change in the lines'
+    shape must not read as "nothing happened".
+
+    The log may hold several connections (the program asks the compositor for its figures
+    on connections of its own), whose object numbers can coincide; an output is therefore
+    named through the registry's global it was bound from, which every connection
+    shares."""
+
+    LINE = re.compile(r"^\[\s*\d+\.\d+\]\s+(?:\{[^}]*\}\s+)?(-> )?\s*(\w+)[@#](\d+)\.(\w+)"
+                      r"\((.*)\)\s*$", re.M)
+    OBJECT = re.compile(r"(\w+|\[unknown\])#(\d+)")
+
+    def __init__(self, path, text=None):
+        self.path = path
+        if text is None:
+            try:
+                with open(path, "rb") as f:
+                    text = f.read().decode(errors="replace")
+            except OSError as error:
+                raise Failure(f"cannot read the Wayland protocol log {path}: {error}")
+        # (sent, interface, object id, message name, arguments, the line); objects in the
+        # arguments are written "interface@id" whatever the log's own form.
+        self.messages = [(bool(m[1]), m[2], m[3], m[4], self.OBJECT.sub(r"\1@\2", m[5]),
+                          m[0].strip()) for m in self.LINE.finditer(text)]
+        if not self.messages:
+            raise Failure(f"{path} holds no line of a Wayland protocol log "
+                          "(WAYLAND_DEBUG=client not set, or its lines changed shape)")
+
+    def find(self, name, start=0, sent=None):
+        """The index of the first message called name from start on, or -1."""
+        for i in range(start, len(self.messages)):
+            message = self.messages[i]
+            if message[3] == name and sent in (None, message[0]):
+                return i
+        return -1
+
+    def arguments(self, name, pattern, start=0):
+        """The groups of pattern matched on the arguments of every message called name."""
+        return [m.groups() for message in self.messages[start:]
+                if message[3] == name and (m := re.fullmatch(pattern, message[4]))]
+
+    def window_surface(self):
+        """The object id of the client's first top-level surface: its main window's."""
+        surface = self.arguments("get_xdg_surface", r"new id xdg_surface@\d+, wl_surface@(\d+)")
+        if not surface:
+            raise Failure(f"{self.path}: no get_xdg_surface request, the window's surface "
+                          "is not known")
+        return surface[0][0]
+
+    def output_name(self, number):
+        """What names wl_output@number: the name the compositor gave the output
+        (wl_output.name, from version 4 on), else the registry global it was bound from
+        ("global 13"). Fails when the log cannot tell which global that was."""
+        bound = {glob for glob, obj in self.arguments(
+            "bind", r'(\d+), "wl_output", \d+, new id (?:\[unknown\]|wl_output)@(\d+)')
+            if obj == number}
+        if len(bound) != 1:
+            raise Failure(f"{self.path}: wl_output@{number} was bound from the globals "
+                          f"{sorted(bound)}, expected one")
+        glob = bound.pop()
+        objects = {obj for g, obj in self.arguments(
+            "bind", r'(\d+), "wl_output", \d+, new id (?:\[unknown\]|wl_output)@(\d+)')
+            if g == glob}
+        names = {m[4][1:-1] for m in self.messages
+                 if not m[0] and m[1] == "wl_output" and m[3] == "name" and m[2] in objects}
+        if len(names) > 1:
+            raise Failure(f"{self.path}: the output of global {glob} was named {sorted(names)}")
+        return names.pop() if names else f"global {glob}"
+
+    def window_outputs(self):
+        """The outputs the compositor last told the main window's surface it is on
+        (wl_surface.enter, less wl_surface.leave), each named by output_name(), with the
+        lines that say so."""
+        surface = self.window_surface()
+        told, lines = set(), []
+        for sent, interface, number, name, arguments, line in self.messages:
+            if (not sent and interface == "wl_surface" and number == surface
+                    and name in ("enter", "leave")):
+                output = re.fullmatch(r"wl_output@(\d+)", arguments)
+                if not output:
+                    raise Failure(f"{self.path}: cannot read the output in {line!r}")
+                (told.add if name == "enter" else told.discard)(
+                    self.output_name(output.group(1)))
+                lines.append(line)
+        if not lines:
+            raise Failure(f"{self.path}: the window's surface wl_surface@{surface} was "
+                          "never told it entered an output")
+        return told, lines
+
+    def window_buffer(self):
+        """The width and height of the buffer last attached to the main window's surface,
+        in the buffer's own pixels, with the line that made it: over the surface's logical
+        size, the scale the window was painted at, whichever way the toolkit tells the
+        compositor of it (a buffer scale, or a viewport). Fails when the log shows none
+        it can size."""
+        surface = self.window_surface()
+        made, last = {}, None
+        for sent, interface, number, name, arguments, line in self.messages:
+            if sent and name == "create_buffer":
+                size = re.fullmatch(r"new id wl_buffer@(\d+), -?\d+, (\d+), (\d+), .*",
+                                    arguments)
+                if size:
+                    made[size.group(1)] = ((int(size.group(2)), int(size.group(3))), line)
+            elif sent and (interface, number, name) == ("wl_surface", surface, "attach"):
+                buffer = re.match(r"wl_buffer@(\d+),", arguments)
+                if buffer and buffer.group(1) not in made:
+                    raise Failure(f"{self.path}: the window's wl_buffer@{buffer.group(1)} is "
+                                  f"attached ({line!r}) but was never made")
+                if buffer:
+                    last = made[buffer.group(1)]
+        if last is None:
+            raise Failure(f"{self.path}: no buffer attached to the window's surface "
+                          f"wl_surface@{surface}")
+        return last
+
+
 class Picture:
     """The screen as raw RGB bytes, row by row, in device pixels."""
 
@@ -992,6 +1512,13 @@ class Picture:
     def row(self, y):
         """Row y as RGB bytes."""
         return self.data[3 * y * self.width:3 * (y + 1) * self.width]
+
+    def save(self, png, crop=None):
+        """Saves the picture, or the part crop (left, top, width, height) of it, as a PNG."""
+        command = ["convert", "-size", f"{self.width}x{self.height}", "-depth", "8", "rgb:-"]
+        if crop:
+            command += ["-crop", "{2}x{3}+{0}+{1}".format(*crop), "+repage"]
+        subprocess.run(command + [png], input=self.data, check=True, env=clean_env())
 
 
 

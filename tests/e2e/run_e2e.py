@@ -2,42 +2,43 @@
 # SPDX-FileCopyrightText: 2026 The Huevane developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Drives the built program from outside, the way a user does, in a private X server.
+"""Drives the built program from outside, the way a user does, on private desks.
 
-Each case starts its own Xvfb (1024x768x24, no window manager), starts the program on
-it, sends real key presses and clicks with xdotool, photographs the screen with xwd and
-ImageMagick, and checks pixels. Waiting is always polling with a generous deadline: a
-case fails on time only when something never happens.
+Every test is a row of CASES: a case and the desks it runs on (DESKS: a bare X server at
+96, 144 and 192 dpi, one under openbox, one under kwin with Breeze frames, an 8-bit X
+server the program must refuse, weston at output scale 1 and 2, weston and sway each
+with two outputs at scales 1 and 2, gnome-shell on Wayland at scale 1 and 2). The runner
+starts the desk, the case starts the program on it, sends real key presses and clicks
+with xdotool, photographs the desk and checks pixels, and the desk is stopped whatever
+happened. The desks are the displays of displays.py: each answers the same questions and
+says itself what differs (who places the window, whether the focus can be read, how a
+user closes the window, whether its title bar is Qt's to read), so a case reads the same
+on each.
 
-The desk cases run one set of checks on each desk of DESKS: a bare X server at 96, 144
-and 192 dpi, one under openbox, one under kwin with Breeze frames, weston at output scale
-1 and 2, gnome-shell on Wayland at scale 1 and 2, and an 8-bit X server the program must
-refuse. Each looks from outside at the window's size and place (under a window manager,
-its frame centred), the report's first line (through the clipboard), every swatch's
-frame in device pixels, a key on the red slider and a click on the high-byte box's up
-button, and under a window manager minimising, restoring and Alt+F4. On GNOME it also
-looks at the title bar the program draws itself: Qt's own, which offers minimise,
-maximise and close whatever the window's hints say, and whose maximise button must
-change nothing. The wayland-exit case opens and closes the window again and again on one
-weston: the program must end every time. wayland-long-path runs the Wayland desk from a
-directory whose path is over 100 characters long. wayland-outputs opens the window on
-each of two weston outputs at scales 1 and 2, moves it from one to the other and back,
-and checks its swatches' frames each time; on Qt 6.8 frames left at the old scale after
-a move are an expected failure (a fault of that Qt, named where it is reported), passed
-with a note; where the compositor never tells the window it left an output (weston 10),
-the moves are skipped, saying so.
+The desk case looks at the window's size, its place where the program places it (on
+bare X centred exactly), its icon, every swatch's colour and frame in device pixels, a
+key on the red slider and a click on the high-byte box's up button, the report's first
+line (through the clipboard), under a window manager minimising and restoring, and
+closing; on GNOME the title bar Qt draws: its plain one offers maximise, which must
+change nothing a user can see. On bare X the input, report and command-line cases check
+keys and the error box, the whole report and Qt's options; qt-diagnostics that Qt's own
+plugin diagnostics reach stderr; no-display every start-up failure's line. wayland-exit
+closes the window again and again on one weston; wayland-long-path runs the desk case
+from a directory over 100 characters deep. The outputs case (weston-outputs, sway-outputs)
+opens the window on each of two outputs and moves it from one to the other and back,
+crisp at each output's scale: where a fault of Qt's is known (KNOWN_FAULTS: the desk, the
+Qt releases, its sign), only its sign is accepted, the case goes on, and a case where it
+never shows fails; where the compositor never tells the window it left an output (weston
+10), the moves are skipped, naming the protocol log's lines.
 
-Sockets and runtime directories live in short private directories under /tmp (a socket's
-path holds at most 107 bytes), removed at the end; logs and screenshots go to --out.
+Everything the tests start gets an environment built from nothing (displays.clean_env):
+nothing of the desktop they are run from reaches the program. Sockets and runtime
+directories live in short private directories under /tmp (a socket's path holds at most
+107 bytes), removed at the end; logs and screenshots go to --out, and a failed or skipped
+test keeps its working directory there.
 
-    run_e2e.py --binary PATH --out DIR CASE     CASE: window, input, report, no-display,
-                                                      command-line, wayland-exit,
-                                                      wayland-long-path, wayland-outputs,
-                                                      desk-NAME (NAME from DESKS)
-    run_e2e.py --list                           the cases, one a line (the build's list)
-
-The private X servers, weston, gnome-shell and the clean environment come from
-displays.py, which the window benchmarks (bench/window_bench.py) share.
+    run_e2e.py --binary PATH --out DIR TEST     TEST: a line of --list
+    run_e2e.py --list                           the tests, one a line (the build's list)
 
 Exit codes: 0 passed, 1 failed, 77 skipped (the desk cannot run on this system; CTest's
 SKIP_RETURN_CODE).
@@ -48,7 +49,6 @@ import contextlib
 import ctypes
 import dataclasses
 import functools
-import math
 import os
 import re
 import shlex
@@ -59,8 +59,9 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from displays import (DEADLINE, HAVE_XLIB, Failure, GnomeShell, Weston, WestonOutputs, X,
-                      XServer, clean_env, describe_exit, private_dir, wait_for)
+from displays import (DEADLINE, HAVE_XLIB, QT_TITLE_BAR_BUTTONS, Failure, GnomeShell,
+                      ProtocolLog, Sway, TimedOut, Weston, WestonOutputs, X, XServer,
+                      clean_env, describe_exit, device, private_dir, wait_for)
 
 SCREEN_W, SCREEN_H = 1024, 768
 CLIENT_W, CLIENT_H = 436, 498
@@ -83,7 +84,7 @@ RED, LIME, BLUE, CYAN = (255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255)
 
 REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox", "weston",
                   "weston-debug", "weston-screenshooter", "wl-paste", "kwin_x11",
-                  "gnome-shell", "dbus-daemon", "dbus-run-session"]
+                  "gnome-shell", "dbus-daemon", "dbus-run-session", "sway", "swaymsg", "grim"]
 
 
 SKIP = 77
@@ -95,10 +96,10 @@ class Skipped(Exception):
 
 
 class Program:
-    """The program under test, running on a private X server."""
+    """The program under test, running on a desk."""
 
-    def __init__(self, binary, server, workdir):
-        self.server = server
+    def __init__(self, binary, server, workdir, env=()):
+        self.binary, self.server = binary, server
         self.workdir = workdir
         self.stderr_path = os.path.join(workdir, "huevane.stderr")
         self.runtime = private_dir("runtime")
@@ -106,7 +107,7 @@ class Program:
         self.proc = subprocess.Popen(
             [binary], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=self.stderr, start_new_session=True,
-            env=clean_env(**server.client_env(self.runtime)))
+            env=clean_env(**server.client_env(self.runtime), **dict(env)))
         try:
             self.window = wait_for("the window titled \"Huevane\"", self.main_window)
         except Failure:
@@ -127,12 +128,16 @@ class Program:
                           f"stderr: {self.stderr_text()!r}")
 
     def stderr_text(self):
-        self.stderr.flush()
+        if not self.stderr.closed:
+            self.stderr.flush()
         with open(self.stderr_path, "rb") as f:
             return f.read().decode(errors="replace")
 
     def wait_focused(self):
-        """Waits until the keyboard focus is in the main window, so keys reach it."""
+        """Waits until the keyboard focus is in the main window, so keys reach it, where the
+        desk tells."""
+        if not self.server.tells_focus:
+            return
         try:
             wait_for("the keyboard focus in the main window",
                      lambda: self.server.focused() == self.window.id)
@@ -141,15 +146,17 @@ class Program:
                           f"the main window is {self.window.id:#x}")
 
     def click(self, x, y):
-        self.server.xdotool("mousemove", str(WIN_LEFT + x), str(WIN_TOP + y), "click", "1")
+        self.server.click_at(WIN_LEFT + x, WIN_TOP + y)
 
     def keys(self, *keys):
         self.check_running()
-        self.server.xdotool("key", "--delay", "20", *keys)
+        self.server.keys(*keys)
 
     def close(self):
-        self.server.close_politely(self.window)
+        """Closes the window as a user of the desk does; the program ends with 0."""
+        self.server.close_window(self.window)
         self.expect_exit_zero()
+        print("ok: closed with exit code 0", flush=True)
 
     def expect_exit_zero(self):
         """Waits for the program to end after its window was closed: exit code 0."""
@@ -186,25 +193,25 @@ class Program:
 
 
 @contextlib.contextmanager
-def running(binary, server, workdir, failure_shot=None):
-    """The program started on the server. On leaving, whatever happened, the program and
-    the server are stopped; if a check failed while the program still ran, the screen is
-    first saved to failure_shot."""
-    with server:
-        program = Program(binary, server, workdir)
-        try:
-            yield program
-        except Failure:
-            if failure_shot and program.proc.poll() is None:
-                server.screenshot(failure_shot)
-            raise
-        finally:
-            program.stop()
+def program_on(binary, server, workdir, failure_shot=None, env=()):
+    """The program started on the server (a desk, which outlives it), with the variables
+    env besides the desk's. On leaving, whatever happened, the program is stopped; if a
+    check failed while it still ran, the screen is first saved to failure_shot."""
+    program = Program(binary, server, workdir, env)
+    try:
+        yield program
+    except Failure:
+        if failure_shot and program.proc.poll() is None:
+            server.screenshot().save(failure_shot)
+        raise
+    finally:
+        program.stop()
 
 
-def at_window(picture, x, y):
-    """The pixel at window-client coordinates x, y of the plain desk."""
-    return picture.at(WIN_LEFT + x, WIN_TOP + y)
+def at_window(picture, x, y, origin=(WIN_LEFT, WIN_TOP)):
+    """The pixel at window-client coordinates x, y of a window whose client area's corner
+    is at origin (at scale 1); on the bare X desk, where it is centred, by default."""
+    return picture.at(origin[0] + x, origin[1] + y)
 
 
 # Pixel expectations -------------------------------------------------------------------
@@ -229,7 +236,9 @@ def frame_points(name):
     ]
 
 
-def swatch_mismatches(picture, expected, frames=False):
+def swatch_mismatches(picture, expected, frames=False, origin=(WIN_LEFT, WIN_TOP)):
+    """At scale 1: where the swatches' centres (and with frames, their frames' pixels and
+    the fill just inside) are not what expected says."""
     wrong = []
     for name, colour in expected.items():
         left, top = SWATCHES[name]
@@ -238,7 +247,7 @@ def swatch_mismatches(picture, expected, frames=False):
             points += frame_points(name)
         for label, x, y, is_frame in points:
             want = BLACK if is_frame else colour
-            got = at_window(picture, x, y)
+            got = at_window(picture, x, y, origin)
             if got != want:
                 wrong.append(f"{name} {label} at window ({x},{y}): "
                              f"expected {want}, got {got}")
@@ -256,38 +265,12 @@ def expect_swatches(program, step, expected, frames=False):
 
     try:
         wait_for(step, probe, deadline=DEADLINE / 2)
-    except Failure:
+    except TimedOut:
         raise Failure(f"after {step}:\n  " + "\n  ".join(last))
     print(f"ok: {step}", flush=True)
 
 
 # Cases -------------------------------------------------------------------------------
-
-def case_window(binary, out, workdir):
-    server = XServer(workdir)
-    with running(binary, server, workdir) as program:
-        left, top, width, height = wait_for(
-            "the window to be placed",
-            lambda: g if (g := server.geometry(program.window))[2] > 1 else None)
-        if (width, height) != (CLIENT_W, CLIENT_H):
-            raise Failure(f"window client size: expected {CLIENT_W} x {CLIENT_H}, "
-                          f"got {width} x {height}")
-        if (left, top) != (WIN_LEFT, WIN_TOP):
-            raise Failure(f"window position: expected centred at {WIN_LEFT},{WIN_TOP}, "
-                          f"got {left},{top}")
-        expect_swatches(program, "the window came up",
-                        {"ShapeRed": RED, "ShapeGreen": LIME, "ShapeBlue": BLUE,
-                         "ShapeRGB": WHITE}, frames=True)
-        # The window icon arrives after the first frame, every size a window manager uses.
-        icons = [(n, n) for n in (16, 32, 48, 64, 128)]
-        wait_for(f"the window icon in sizes {icons}",
-                 lambda: server.icon_sizes(program.window) == icons)
-        print("ok: the window icon", flush=True)
-        server.screenshot(os.path.join(out, "e2e-screen.png"))
-        server.screenshot(os.path.join(out, "screenshot.png"),
-                          crop=(CLIENT_W, CLIENT_H, WIN_LEFT, WIN_TOP))
-        program.close()
-
 
 def error_box(program):
     """The error box: a new window captioned with the program's title, "huevane"."""
@@ -296,9 +279,10 @@ def error_box(program):
     return boxes[0] if boxes else None
 
 
-def case_input(binary, out, workdir):
-    server = XServer(workdir)
-    with running(binary, server, workdir) as program:
+def case_input(binary, out, workdir, server):
+    """Keys, the error box and a click on the bare X desk, where the window's place is
+    known."""
+    with program_on(binary, server, workdir) as program:
         program.wait_focused()
         # Every step: the keys, then what the four swatches show. The focus starts on the
         # red slider; the tab cycle is red, blue, green, list, report, high-byte box.
@@ -358,9 +342,9 @@ def case_input(binary, out, workdir):
         program.close()
 
 
-def case_report(binary, out, workdir):
-    server = XServer(workdir)
-    with running(binary, server, workdir) as program:
+def case_report(binary, out, workdir, server):
+    """The device report, every line of it, on the bare X desk."""
+    with program_on(binary, server, workdir) as program:
         program.wait_focused()
         expect_swatches(program, "the window came up", {"ShapeRGB": WHITE})
         picture = server.screenshot()
@@ -410,7 +394,7 @@ def case_report(binary, out, workdir):
         program.close()
 
 
-def case_command_line(binary, out, workdir):
+def case_command_line(binary, out, workdir, server):
     """Qt's own options on the command line reach nothing: the window keeps its title,
     its layout reads left to right and no style sheet is read."""
     sheet = os.path.join(workdir, "green.qss")
@@ -422,9 +406,8 @@ def case_command_line(binary, out, workdir):
         f.write("#!/bin/sh\nexec " + " ".join(shlex.quote(a) for a in [
             binary, "-qwindowtitle", "Elsewhere", "-reverse", "-stylesheet", sheet]) + "\n")
     os.chmod(starter, 0o755)
-    server = XServer(workdir)
     # Started, the program has a window titled "Huevane".
-    with running(starter, server, workdir) as program:
+    with program_on(starter, server, workdir) as program:
         if server.top_windows("Elsewhere"):
             raise Failure("a window is titled \"Elsewhere\"")
         geometry = wait_for(
@@ -452,97 +435,49 @@ def unused_display():
     raise Failure("found no unused display number")
 
 
-def case_no_display(binary, out, workdir):
-    """Each failure to start names its own cause in its one line."""
+def case_no_display(binary, out, workdir, server):
+    """Each failure to start names its own cause in its one line, in its own words."""
     display = unused_display()
     runtime = os.path.join(workdir, "runtime")    # a runtime directory with no compositor
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     socket = os.path.join(runtime, "wayland-0")
     runs = [
-        ("with no DISPLAY", clean_env(), "DISPLAY is not set"),
-        ("with DISPLAY naming no server", clean_env(DISPLAY=display), f'"{display}"'),
+        ("with no DISPLAY", clean_env(XDG_RUNTIME_DIR=runtime),
+         "huevane: cannot open a display (DISPLAY is not set)", ""),
+        ("with DISPLAY naming no server", clean_env(DISPLAY=display, XDG_RUNTIME_DIR=runtime),
+         f'huevane: cannot open display "{display}"', ""),
         ("on Wayland with no compositor",
          clean_env(QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-0"),
-         f'"{socket}"'),
+         f'huevane: cannot connect to the Wayland compositor at "{socket}"', ""),
+        # Qt's own list of the plugins there are follows; xcb is always among them here.
         ("with a platform plugin that is not installed",
-         clean_env(QT_QPA_PLATFORM="nosuchplugin"), '"nosuchplugin" is not installed'),
+         clean_env(QT_QPA_PLATFORM="nosuchplugin", XDG_RUNTIME_DIR=runtime),
+         'huevane: the Qt platform plugin "nosuchplugin" is not installed',
+         r" \(installed: (\S+, )*xcb(, \S+)*\)"),
     ]
-    for label, env, cause in runs:
+    for label, env, line, rest in runs:
         try:
             got = subprocess.run([binary], env=env, capture_output=True,
                                  stdin=subprocess.DEVNULL, timeout=DEADLINE)
         except subprocess.TimeoutExpired:
             raise Failure(f"{label}: still running after {DEADLINE:.0f} s")
         stderr = got.stderr.decode(errors="replace")
-        lines = stderr.splitlines()
         if got.returncode != 1:
             raise Failure(f"{label}: expected exit code 1, got {describe_exit(got.returncode)}; "
                           f"stderr: {stderr!r}")
-        if len(lines) != 1 or not lines[0].strip():
-            raise Failure(f"{label}: expected one non-empty line on stderr, got {stderr!r}")
-        if cause not in lines[0]:
-            raise Failure(f"{label}: expected the line to name {cause}, got {lines[0]!r}")
-        print(f"{label}: exit code 1, stderr {lines[0]!r}")
+        if not re.fullmatch(re.escape(line) + rest + "\n", stderr):
+            raise Failure(f"{label}: expected the one line {line!r}{rest and ' then '}{rest} "
+                          f"on stderr, got {stderr!r}")
+        print(f"{label}: exit code 1, stderr {stderr.strip()!r}")
 
 
-# The desks -------------------------------------------------------------------------
-
-@dataclasses.dataclass(frozen=True)
-class Desk:
-    size: tuple                # the screen in device pixels
-    scale: float = 1           # device pixels per logical pixel the program should use
-    wayland: bool = False      # weston nested in an Xvfb, the program on its Wayland socket
-    xft_dpi: int = None        # X resource Xft.dpi, from which Qt takes its scale on X11
-    window_manager: tuple = None
-    depth: int = 24            # 8: nothing Qt can paint on
-    wm_env: tuple = ()         # (name, value): the window manager's own variables
-    gnome: bool = False        # with wayland: gnome-shell nested in an Xvfb instead of weston
-
-
-# The screens are large enough for the scaled window (436 x 498 logical pixels).
-DESKS = {
-    "x11": Desk((1024, 768)),
-    "x11-144dpi": Desk((1600, 1200), scale=1.5, xft_dpi=144),
-    "x11-192dpi": Desk((2048, 1536), scale=2, xft_dpi=192),
-    "openbox": Desk((1024, 768), window_manager=("openbox", "--sm-disable")),
-    # KDE's window manager with its Breeze frames (without the breeze package it draws no
-    # title bar), on a session bus of its own, without compositing (Xvfb has no GL). It
-    # never answers a request for a window's frame extents. kwin 5.27 closes on Alt+F4
-    # through kglobalaccel, which the bus starts on demand; Plasma 6's kwin needs
-    # kglobalacceld running for it.
-    "kwin": Desk((1024, 768), window_manager=("dbus-run-session", "kwin_x11", "--replace"),
-                 wm_env=(("KWIN_COMPOSE", "N"),)),
-    "wayland": Desk((1024, 768), wayland=True),
-    "wayland-scale2": Desk((2048, 1536), scale=2, wayland=True),
-    "8bit": Desk((1024, 768), depth=8),
-    "gnome": Desk((1024, 768), wayland=True, gnome=True),
-    "gnome-scale2": Desk((2048, 1536), scale=2, wayland=True, gnome=True),
-}
+# The desk case -----------------------------------------------------------------------
 
 # Client coordinates (logical pixels) of what the desk case aims at.
 HIGH_BYTE_UP = (392, 9)      # the high-byte box's up button
 REPORT_TEXT = (111, 451)     # inside the device report box
-
-
-def start_desk(desk, workdir):
-    if desk.gnome:
-        return start_gnome(desk, workdir)
-    if desk.wayland:
-        return Weston(workdir, desk.size, desk.scale)
-    server = XServer(workdir, desk.size, desk.depth)
-    try:
-        if desk.xft_dpi:
-            server.set_resources(f"Xft.dpi: {desk.xft_dpi}\n")
-        if desk.window_manager:
-            server.start_window_manager(list(desk.window_manager), workdir, desk.wm_env)
-    except Exception:
-        server.stop()
-        raise
-    return server
-
-
-def device(value, scale):
-    return math.floor(value * scale + 0.5)
+# The window icon, in every size a window manager uses.
+ICON_SIZES = [(n, n) for n in (16, 32, 48, 64, 128)]
 
 
 def frame_runs(picture, centre, fill):
@@ -561,11 +496,14 @@ def frame_runs(picture, centre, fill):
     return runs
 
 
-def frame_problems(picture, origin, scale, colours):
+def frame_problems(picture, origin, scale, colours, drawn_at=None):
     """Every swatch's frame: the same whole number of device pixels on all four sides,
-    round(scale) and at least 1, round an even fill, the whole swatch its scaled size."""
-    want = max(1, device(1, scale))
-    size = device(SWATCH_SIZE, scale)
+    round(scale) and at least 1, round an even fill, the whole swatch its scaled size.
+    The swatches are looked for at scale; drawn_at: the scale they should be drawn at,
+    where that differs."""
+    drawn_at = drawn_at or scale
+    want = max(1, device(1, drawn_at))
+    size = device(SWATCH_SIZE, drawn_at)
     problems = []
     for (name, (left, top)), fill in zip(SWATCHES.items(), colours):
         centre = (origin[0] + device(left + SWATCH_SIZE / 2, scale),
@@ -583,6 +521,13 @@ def frame_problems(picture, origin, scale, colours):
     return problems
 
 
+def swatch_centres(picture, origin, scale):
+    """The colours at the four swatches' centres, in SWATCHES' order."""
+    return [picture.at(origin[0] + device(left + SWATCH_SIZE / 2, scale),
+                       origin[1] + device(top + SWATCH_SIZE / 2, scale))
+            for left, top in SWATCHES.values()]
+
+
 def centre_colours(server, origin, scale, colours):
     """Polls screenshots until the four swatches' centres show the colours; the last
     screenshot."""
@@ -590,18 +535,16 @@ def centre_colours(server, origin, scale, colours):
 
     def probe():
         picture = server.screenshot()
-        shown.update({name: picture.at(origin[0] + device(left + SWATCH_SIZE / 2, scale),
-                                       origin[1] + device(top + SWATCH_SIZE / 2, scale))
-                      for name, (left, top) in SWATCHES.items()})
+        shown.update(zip(SWATCHES, swatch_centres(picture, origin, scale)))
         return picture if list(shown.values()) == list(colours) else None
 
     try:
         return wait_for("the swatches' colours", probe, deadline=DEADLINE / 2)
-    except Failure:
+    except TimedOut:
         raise Failure(f"the swatches show {shown}, expected {list(colours)}")
 
 
-def check_refused(binary, server, workdir):
+def case_refused(binary, out, workdir, server):
     """The program refuses a display it cannot paint on: one line, exit code 1."""
     try:
         got = subprocess.run([binary], capture_output=True, stdin=subprocess.DEVNULL,
@@ -619,19 +562,19 @@ def check_refused(binary, server, workdir):
     print(f"ok: exit code 1, stderr {stderr.strip()!r}")
 
 
-def check_placement(desk, server, window, client):
-    """Without a window manager the client area is centred; under one, the frame round
-    it. Wayland leaves the place to the compositor. A window manager that tells the frame
-    only once the window is mapped (kwin) has the program move the window after it first
-    appears: the place is polled until it is centred. The client area where it settled."""
-    if desk.wayland:
-        return client
-    width, height = desk.size
+def check_placement(server, window):
+    """Without a window manager the client area is centred, exactly at scale 1; under one,
+    the frame round it; within a pixel where halves may differ by one. A window manager that
+    tells the frame only once the window is mapped (kwin) has the program move the window
+    after it first appears: the place is polled until it is centred. The client area
+    where it settled."""
+    width, height = server.size
     last = {}
+    slack = 0 if not server.window_manager and server.scale == 1 else 1
 
     def centred():
         left, top, w, h = last["client"] = server.geometry(window)
-        extents = server.frame_extents(window) if desk.window_manager else (0, 0, 0, 0)
+        extents = server.frame_extents(window) if server.window_manager else (0, 0, 0, 0)
         if extents is None:
             last["problem"] = "the window manager set no _NET_FRAME_EXTENTS on the window"
             return False
@@ -639,49 +582,56 @@ def check_placement(desk, server, window, client):
         outer = (left - el, top - et, w + el + er, h + et + eb)
         corner = ((width - outer[2]) // 2, (height - outer[3]) // 2)
         last["problem"] = (f"the window's outer frame {outer} (frame {extents}) is not "
-                           f"centred: expected its corner at {corner} within one pixel")
+                           f"centred: expected its corner at {corner} within {slack} pixel")
         last["outer"] = outer
-        return abs(outer[0] - corner[0]) <= 1 and abs(outer[1] - corner[1]) <= 1
+        return abs(outer[0] - corner[0]) <= slack and abs(outer[1] - corner[1]) <= slack
 
     try:
         wait_for("the window's frame to be centred", centred, deadline=DEADLINE / 4)
-    except Failure:
+    except TimedOut:
         raise Failure(last["problem"])
     print(f"ok: outer frame {last['outer']} centred on the {width} x {height} screen")
     return last["client"]
 
 
-def case_desk(binary, out, workdir, name):
-    desk = DESKS[name]
-    server = start_desk(desk, workdir)
-    if desk.depth < 16:
-        with server:
-            check_refused(binary, server, workdir)
-        return
-    with running(binary, server, workdir,
-                 failure_shot=os.path.join(out, f"e2e-desk-{name}-failed.png")) as program:
-        scale = desk.scale
+def case_desk(binary, out, workdir, server):
+    """The window on any desk: its size and (where the program places it) its place, its
+    icon (where the desk shows it), every swatch's colour and frame in device pixels, the
+    title bar (where it is read), a key and a click, the report's first line, minimising
+    (under a window manager) and closing."""
+    name, scale = server.desk, server.scale
+    with program_on(binary, server, workdir,
+                    failure_shot=os.path.join(out, f"e2e-desk-{name}-failed.png")) as program:
         window, client = wait_placed(server)
         size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
         if tuple(client[2:]) != size:
             raise Failure(f"window client size: expected {size[0]} x {size[1]} device "
                           f"pixels, got {client[2]} x {client[3]}")
-        client = check_placement(desk, server, window, client)
+        if server.places_window:
+            client = check_placement(server, window)
         origin = client[:2]
+        if scale == 1 and server.icon_sizes(window) is not None:
+            # The icon arrives after the first frame (at other scales Qt scales the sizes).
+            wait_for(f"the window icon in sizes {ICON_SIZES}",
+                     lambda: server.icon_sizes(window) == ICON_SIZES)
+            print("ok: the window icon", flush=True)
 
         picture = centre_colours(server, origin, scale, (RED, LIME, BLUE, WHITE))
-        server.screenshot(os.path.join(out, f"e2e-desk-{name}.png"))
+        picture.save(os.path.join(out, f"e2e-desk-{name}.png"))
+        picture.save(os.path.join(out, f"e2e-desk-{name}-window.png"), crop=client)
         problems = frame_problems(picture, origin, scale, (RED, LIME, BLUE, WHITE))
-        if desk.gnome:
-            window = check_maximise_does_nothing(server, program, window, scale) or window
+        if scale == 1:  # every pixel's place is known
+            problems += swatch_mismatches(picture, dict(zip(SWATCHES, (RED, LIME, BLUE, WHITE))),
+                                          frames=True, origin=origin)
+        if server.reads_title_bar:
+            window = check_title_bar(server, program, window)
             origin = window.client[:2]
 
         def aim(point):
             return [origin[i] + device(point[i], scale) for i in (0, 1)]
 
         # Home on the red slider, which has the focus: red 0.
-        if not desk.wayland:
-            program.wait_focused()
+        program.wait_focused()
         program.keys("Home")
         centre_colours(server, origin, scale, (BLACK, LIME, BLUE, CYAN))
         print("ok: Home on the red slider", flush=True)
@@ -707,25 +657,31 @@ def case_desk(binary, out, workdir, name):
                         lambda: program.check_running() or server.clipboard())
         first = text.split("\n")[0].rstrip("\r")
         summary = ("True Color Device; Color Depth = 16777216 Colors; "
-                   "Pixels:  {} x {}".format(*desk.size))
+                   "Pixels:  {} x {}".format(*server.size))
         if first != summary:
             problems.append(f"report line 1: expected {summary!r}, got {first!r}")
 
-        if desk.window_manager:
+        if server.window_manager:
             keep_place_when_minimised(server, window, client)
-        close_on_desk(desk, server, program, window)
+        program.window = window
+        program.close()
         if problems:
             raise Failure("\n  ".join([f"on the {name} desk:"] + problems))
 
+
 # GNOME on Wayland ------------------------------------------------------------------
 
-def start_gnome(desk, workdir):
-    """gnome-shell on Wayland at the desk's scale, where this version still runs nested."""
-    usage = subprocess.run(["gnome-shell", "--help"], capture_output=True).stdout
-    if b"--nested" not in usage:
-        raise Skipped("this gnome-shell cannot run nested in another display")
-    return GnomeShell(workdir, desk.size, desk.scale,
-                      functools.partial(client_by_red_swatch, scale=desk.scale))
+def gnome_desk(size, scale):
+    """gnome-shell on Wayland at scale, where this version still runs nested."""
+    def start(workdir):
+        usage = subprocess.run(["gnome-shell", "--help"], capture_output=True,
+                               env=clean_env()).stdout
+        if b"--nested" not in usage:
+            raise Skipped("this gnome-shell cannot run nested in another display "
+                          "(gnome-shell --help offers no --nested)")
+        return GnomeShell(workdir, size, scale,
+                          functools.partial(client_by_red_swatch, scale=scale))
+    return start
 
 
 def client_by_red_swatch(picture, outer, scale):
@@ -760,115 +716,96 @@ def client_by_red_swatch(picture, outer, scale):
     return None
 
 
-def title_bar_buttons(picture, window, scale):
-    """The buttons of the title bar the program draws on GNOME, left to right, each named by
-    its shape, with its centre: the shapes drawn on the strip above the client area (as
-    wide as it, below the title bar's rounded corners), right of the title (the shape
-    over the window's middle), told apart by gaps wider than 4 logical pixels. The strip is
-    plain; whatever differs from it is drawn, whether the window is active (black) or not
-    (grey)."""
-    left, top, width, _ = window.outer
-    client_left, bottom, client_width, _ = window.client
-    plain = picture.at(left + width // 4, top + device(2, scale))
-
-    def drawn(x, y):
-        return max(abs(a - b) for a, b in zip(picture.at(x, y), plain)) > 40
-
-    # Below the rounded top corners, whose curve would read as a shape at the edges.
-    ink = [[y for y in range(top + device(10, scale), bottom) if drawn(x, y)]
-            for x in range(client_left, client_left + client_width)]
-    shapes = []  # [first column, last column, top row, bottom row]
-    for i, rows in enumerate(ink):
-        if not rows:
-            continue
-        x = client_left + i
-        if shapes and x - shapes[-1][1] <= device(4, scale):
-            shape = shapes[-1]
-            shape[1], shape[2], shape[3] = x, min(shape[2], rows[0]), max(shape[3], rows[-1])
-        else:
-            shapes.append([x, x, rows[0], rows[-1]])
-    middle = left + width // 2
-    title = min(range(len(shapes)), default=None,
-                key=lambda i: max(shapes[i][0] - middle, middle - shapes[i][1], 0))
-    if title is None:
-        return []
-    buttons = []
-    for x0, x1, y0, y1 in shapes[title + 1:]:
-        centre = ((x0 + x1) // 2, (y0 + y1) // 2)
-        if (y1 - y0) * 3 < x1 - x0:
-            buttons.append(("minimise", centre))   # a bar
-        elif drawn(*centre):
-            buttons.append(("close", centre))      # a cross
-        else:
-            buttons.append(("maximise", centre))   # a hollow box
-    return buttons
+def title_bar_plugin(program):
+    """The name of the plugin with which Qt draws the window's title bar (a Wayland
+    decoration plugin), read from the libraries mapped into the running program."""
+    try:
+        with open(f"/proc/{program.proc.pid}/maps") as f:
+            maps = f.read()
+    except OSError as error:
+        raise Failure(f"cannot read the program's mapped libraries: {error}")
+    found = set(re.findall(r"/wayland-decoration-client/lib(\w+)\.so", maps))
+    if len(found) != 1:
+        raise Failure(f"the program has {sorted(found) or 'no'} title bar plugins loaded, "
+                      "expected one")
+    return found.pop()
 
 
-# Qt draws the title bar itself where the compositor draws none. Its plain title bar
-# (Qt 6.4) always offers minimise, maximise and close, whatever the window's hints and size
-# limits say: on this fixed-size window the maximise button must do nothing a user can see.
-# Its GNOME-like title bar (Qt 6.8 on GNOME) offers the buttons the desktop's settings
-# portal names (close alone by default; none where no portal runs, as on this desk).
-QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
-
-
-def check_maximise_does_nothing(server, program, window, scale):
-    """The title bar Qt draws offers no maximise button, or, where it shows its three
-    buttons, pressing maximise leaves the window as it was, without a single frame at
-    another size: no buffer the program makes after the press (its Wayland requests,
-    WAYLAND_DEBUG) is larger than its window's, and the window is found again at its
-    place. The press is done once the compositor's answer to the request's withdrawal has
-    been taken and a frame committed after it."""
-    picture = server.screenshot()
-    buttons = title_bar_buttons(picture, window, scale)
+def check_title_bar(server, program, window):
+    """The title bar Qt draws where the compositor draws none, found where Qt draws it.
+    Qt's GNOME-like one (its adwaita decoration plugin) offers the buttons the
+    desktop's settings portal names, none here, where no portal runs; never maximise. Its
+    plain one always offers minimise, maximise and close, whatever the window's hints and
+    size limits say: on this fixed-size window pressing maximise must change nothing a
+    user can see, neither a frame at another size (no buffer the program makes after the
+    press, in its protocol log, is larger than its window's) nor the window's place. The
+    press is done once the compositor's answer to the request's withdrawal has been taken
+    and a frame committed after it. The window as found after the press."""
+    buttons = server.title_bar_buttons(server.screenshot(), window)
     names = [name for name, _ in buttons]
-    if "maximise" not in names:
+    if title_bar_plugin(program) == "adwaita":
         if not set(names) <= {"minimise", "close"}:
-            raise Failure(f"the title bar shows the buttons {names}")
-        print(f"ok: the title bar offers no maximise button (it shows {names})", flush=True)
-        return
+            raise Failure(f"Qt's GNOME-like title bar shows the buttons {names}")
+        print(f"ok: Qt's GNOME-like title bar, with the buttons {names}", flush=True)
+        return window
     if names != QT_TITLE_BAR_BUTTONS:
         raise Failure(f"the title bar shows the buttons {names}, expected "
                       f"{QT_TITLE_BAR_BUTTONS}")
     print(f"ok: the title bar shows the buttons {QT_TITLE_BAR_BUTTONS}", flush=True)
 
-    created = re.compile(r"create_buffer\(new id wl_buffer@\d+, -?\d+, (\d+), (\d+),")
-    before = program.stderr_text()
-    sizes = created.findall(before)
-    if not sizes:
-        raise Failure("the program's Wayland log shows no buffer (WAYLAND_DEBUG is not set?)")
+    sizes = r"new id wl_buffer@\d+, -?\d+, (\d+), (\d+), .*"
+    before = ProtocolLog(program.stderr_path, program.stderr_text())
+    if not before.arguments("create_buffer", sizes):
+        raise Failure(f"{before.path}: the program made no buffer")
     server.click_at(*dict(buttons)["maximise"])
 
+    # Every place the window is seen at from the press on: a jump that comes back is a
+    # move a user sees too.
+    sightings = []
+
+    def look():
+        found = server.top_windows("Huevane")
+        if found and found[0] != window and found[0] not in sightings:
+            sightings.append(found[0])
+        return found
+
     def settled():
-        log = program.stderr_text()[len(before):]
-        withdrawn = log.find("unset_maximized(")
-        if withdrawn < 0:
-            return None
-        acked = log.find("ack_configure(", log.find(".configure(", withdrawn))
-        committed = log.find(".commit(", acked) if acked >= 0 else -1
+        look()
+        log = ProtocolLog(program.stderr_path, program.stderr_text())
+        withdrawn = log.find("unset_maximized", len(before.messages), sent=True)
+        answered = log.find("configure", withdrawn, sent=False) if withdrawn >= 0 else -1
+        acked = log.find("ack_configure", answered, sent=True) if answered >= 0 else -1
+        committed = log.find("commit", acked, sent=True) if acked >= 0 else -1
         return log if committed >= 0 else None
 
     log = wait_for("the maximise request to be made and taken back", settled)
     # The window's buffers are the largest it makes; the pointer's images are smaller.
-    window_size = max((int(w), int(h)) for w, h in sizes)
-    larger = {(int(w), int(h)) for w, h in created.findall(log)
+    window_size = max((int(w), int(h)) for w, h in before.arguments("create_buffer", sizes))
+    larger = {(int(w), int(h)) for w, h in log.arguments("create_buffer", sizes,
+                                                         len(before.messages))
               if int(w) > window_size[0] or int(h) > window_size[1]}
     if larger:
         raise Failure(f"after a press on maximise the program drew frames of "
                       f"{sorted(larger)} device pixels; its window is {window_size}")
-    again = wait_for("the window after a press on maximise",
-                     lambda: server.top_windows("Huevane"))[0]
-    if again.outer[2:] != window.outer[2:] or again.client[2:] != window.client[2:]:
-        raise Failure(f"after a press on maximise the window is at {again.outer}, "
-                      f"client {again.client}; it was at {window.outer}, {window.client}")
-    if again.outer != window.outer:
-        # mutter 43, slowed down, can leave a window whose maximising was taken back at
-        # once in the work area's corner, where it would have gone maximised. A Wayland
-        # client cannot place its window; the size is what it keeps.
-        print(f"note: after a press on maximise the shell moved the window from "
-              f"{window.outer[:2]} to {again.outer[:2]}", flush=True)
-        window = again
-    print("ok: a press on maximise keeps the window's size, and no frame of another size "
+    # The window must be found where it was, as it was: neither moved nor resized.
+    last = []
+
+    def unchanged():
+        last[:] = look()
+        return last and last[0] == window
+
+    try:
+        wait_for("the window where it was after a press on maximise", unchanged,
+                 deadline=DEADLINE / 4)
+    except TimedOut:
+        found = f"at {last[0].outer}, client {last[0].client}" if last else "nowhere"
+        raise Failure(f"after a press on maximise the window is {found}; it was at "
+                      f"{window.outer}, client {window.client} (protocol log: {log.path})")
+    if sightings:
+        raise Failure(f"after a press on maximise the window was seen at "
+                      f"{[seen.outer for seen in sightings]} before it came back to "
+                      f"{window.outer} (protocol log: {log.path})")
+    print("ok: a press on maximise leaves the window as it was, and no frame of another size "
           "is drawn", flush=True)
     return window
 
@@ -889,46 +826,57 @@ def wait_placed(server):
 EXIT_RUNS = 10
 
 
-def case_wayland_exit(binary, out, workdir):
-    """Closed from its title bar on Wayland, the program ends with exit code 0, every
-    time: started and closed EXIT_RUNS times on one compositor."""
-    desk = DESKS["wayland"]
-    with start_desk(desk, workdir) as server:
-        for _ in range(EXIT_RUNS):
-            program = Program(binary, server, workdir)
-            try:
-                window, _ = wait_placed(server)
-                close_on_desk(desk, server, program, window)
-            finally:
-                program.stop()
-            wait_for("the closed window to leave the compositor",
-                     lambda: not server.top_windows("Huevane"))
-
-
-# A socket's path holds at most 107 bytes: from a checkout this deep, sockets that lived
-# beside the logs would not fit.
-LONG_PATH = 100
-
-
-def case_wayland_long_path(binary, out, workdir):
-    """The Wayland desk from a checkout whose path is LONG_PATH characters or more: the
-    program is copied there and its logs and screenshots go there."""
-    deep = workdir + "/" + "long-path-"
-    deep = os.path.join(deep + "x" * max(0, LONG_PATH - len(deep)), "build")
-    os.makedirs(deep)
-    copy = shutil.copy2(binary, os.path.join(deep, "huevane"))
-    print(f"from {deep} ({len(deep)} characters)", flush=True)
-    case_desk(copy, deep, tempfile.mkdtemp(prefix="e2e-desk-wayland-", dir=deep), "wayland")
+def case_exit(binary, out, workdir, server):
+    """Closed as a user of the desk closes it, the program ends with exit code 0, every
+    time: started and closed EXIT_RUNS times on one desk."""
+    for _ in range(EXIT_RUNS):
+        with program_on(binary, server, workdir) as program:
+            program.window, _ = wait_placed(server)
+            program.close()
+        wait_for("the closed window to leave the desk",
+                 lambda: not server.top_windows("Huevane"))
 
 
 # Two outputs side by side, at scales 1 and 2 (logical width, height, scale).
 OUTPUTS = ((1024, 768, 1), (1024, 768, 2))
-# Qt 6.8's Wayland client takes a window's buffer scale from the screen it was on before
-# the last change: the desk's moves find the swatches painted for the other output.
-QT_SCREEN_CHANGE_BEHIND = (
-    "Qt 6.8's Wayland client is one screen change behind in a window's buffer scale: "
-    "QWaylandWindow::handleScreensChanged() queues the new screen, then updateScale() "
-    "reads the old one (a later qtwayland delivers the change at once)")
+
+
+@dataclasses.dataclass(frozen=True)
+class KnownFault:
+    """A fault of a Qt release, known on some desks: there, with a Qt from qt[0] up to
+    (not including) qt[1], what sign() accepts is an expected failure; anything else
+    fails, and so does a case where the fault never shows."""
+    desks: tuple
+    qt: tuple      # ((major, minor) of the first Qt with the fault, of the first without)
+    sign: object   # sign(seen): whether what was seen is this fault and nothing else
+    what: str
+
+
+def painted_behind(seen):
+    """The window's buffer at the other output's scale, while the window stands wholly on
+    one output, its size and colours right there, the program alive (Crispness.behind)."""
+    return seen.behind is not None
+
+
+# The faults expected, each on the desks and Qt releases where it is known, each
+# recognised by its own sign alone.
+KNOWN_FAULTS = (
+    # Qt 6.8's Wayland client queues a window's change of screen, then takes the buffer
+    # scale from the screen it is still on: after every change of screen the window is
+    # painted at the other output's scale. qtbase 4ddc7a14 ("wayland: Deliver
+    # WindowScreenChangedEvent synchronously", in Qt 6.10) fixes it. On sway Qt 6.8 takes
+    # the scale from the compositor's fractional-scale messages and stays crisp.
+    KnownFault(("weston-outputs",), ((6, 8), (6, 10)), painted_behind,
+               "Qt's Wayland client is one screen change behind in a window's buffer "
+               "scale (fixed in Qt 6.10 by qtbase 4ddc7a14)"),
+)
+
+
+def known_fault(desk, qt):
+    """The fault known on the desk with Qt qt (a version string, or None), or None."""
+    version = tuple(int(n) for n in qt.split(".")[:2]) if qt else None
+    return next((fault for fault in KNOWN_FAULTS if desk in fault.desks and version
+                 and fault.qt[0] <= version < fault.qt[1]), None)
 
 
 def qt_version(binary):
@@ -936,7 +884,7 @@ def qt_version(binary):
     loader picks for it, asked for its qVersion()), or None."""
     try:
         linked = subprocess.run(["ldd", binary], capture_output=True, text=True,
-                                timeout=DEADLINE).stdout
+                                timeout=DEADLINE, env=clean_env()).stdout
         path = next(line.split("=>")[1].split("(")[0].strip()
                     for line in linked.splitlines() if "libQt6Core.so" in line)
         core = ctypes.CDLL(path)
@@ -947,134 +895,190 @@ def qt_version(binary):
         return None
 
 
+@dataclasses.dataclass
+class Crispness:
+    """The window as seen on a desk of several outputs: the one output it stands wholly on
+    (None while it spans two), what is wrong at that output's scale, and, where the one
+    thing wrong is that it is painted at the other output's scale (its last buffer that
+    size, the window's size and colours right), the protocol log's line that made that
+    buffer."""
+    output: str = None
+    problems: list = dataclasses.field(default_factory=lambda: ["the window is not found"])
+    behind: str = None
+
+
+def crispness(program, server):
+    """The window crisp on its output: wholly on one, as the compositor should hold it,
+    its client area its scaled size, its swatches their colours with frames round(scale)
+    device pixels wide round an even fill, and painted at the output's scale. The last is
+    read from the size of the buffer it last attached (its protocol log): a compositor
+    that scales a buffer of another scale by repeating pixels (sway) makes it look
+    right."""
+    program.check_running()
+    windows = server.top_windows("Huevane")
+    if len(windows) != 1:
+        return Crispness(problems=[f"{len(windows)} windows titled \"Huevane\", expected one"])
+    window = windows[0]
+    output = window.position and server.window_output(window)
+    if not output:
+        return Crispness(problems=["the window is not wholly on one output"])
+    problems = server.window_problems(window)
+    if problems:
+        return Crispness(output, problems)
+    scale = next(s for name, *_, s in server.outputs if name == output)
+    other = next(s for name, *_, s in server.outputs if name != output)
+    left, top, width, height = server.geometry(window)
+    picture, colours = server.screenshot(), (RED, LIME, BLUE, WHITE)
+    problems = [f"on {output} (scale {scale}): {problem}"
+                for problem in frame_problems(picture, (left, top), scale, colours)]
+    size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
+    if (width, height) != size:
+        problems.append(f"on {output} (scale {scale}): client area {width} x {height} "
+                        f"device pixels, expected {size[0]} x {size[1]}")
+    shown = swatch_centres(picture, (left, top), scale)
+    if shown != list(colours):
+        problems.append(f"on {output}: the swatches show {shown}, expected {list(colours)}")
+    buffer, line = ProtocolLog(program.stderr_path, program.stderr_text()).window_buffer()
+    surface = server.surface_size(window)
+    painted = {s for s in (1, 2, 3, 4)
+               if buffer == (device(surface[0], s), device(surface[1], s))}
+    if painted != {scale}:
+        problems.append(f"on {output} (scale {scale}): its last buffer is {buffer[0]} x "
+                        f"{buffer[1]} pixels, expected {device(surface[0], scale)} x "
+                        f"{device(surface[1], scale)} ({line})")
+    program.check_running()
+    if not problems:
+        return Crispness(output, [])
+    right = (width, height) == size and shown == list(colours)
+    return Crispness(output, problems, line if right and painted == {other} else None)
+
+
 def crisp_swatches(program, server, step):
-    """Waits until the window stands wholly on one output with its swatches painted in
-    that output's device pixels: each frame round(scale) pixels wide round an even fill,
-    the window its scaled size. The output's name, or (None, the problems)."""
-    last = []
+    """Waits until the window stands wholly on one output, crisp there (crispness). What
+    was seen last (Crispness); the program's death is a Failure at once."""
+    last = [Crispness()]
 
     def probe():
-        program.check_running()
-        windows = server.top_windows("Huevane")
-        output = windows and windows[0].position and server.window_output(windows[0])
-        if not output:
-            last[:] = ["the window is not wholly on one output"]
-            return None
-        scale = next(s for name, *_, s in server.outputs if name == output)
-        left, top, width, height = server.geometry(windows[0])
-        last[:] = [f"on {output} (scale {scale}): {problem}" for problem in frame_problems(
-            server.screenshot(), (left, top), scale, (RED, LIME, BLUE, WHITE))]
-        size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
-        if (width, height) != size:
-            last.append(f"on {output} (scale {scale}): client area {width} x {height} "
-                        f"device pixels, expected {size[0]} x {size[1]}")
-        return output if not last else None
+        last[0] = crispness(program, server)
+        return not last[0].problems
 
     try:
-        output = wait_for(step, probe, deadline=DEADLINE / 2)
-    except Failure:
-        return None, last
-    print(f"ok: {step}: crisp on {output}", flush=True)
-    return output, []
+        wait_for(step, probe, deadline=DEADLINE / 2)
+    except TimedOut:
+        pass
+    return last[0]
 
 
-@contextlib.contextmanager
-def started(binary, server, workdir, failure_shot):
-    """The program started on a server that outlives it; as running(), but the server
-    is left running."""
-    program = Program(binary, server, workdir)
-    try:
-        yield program
-    except Failure:
-        if program.proc.poll() is None:
-            server.screenshot(failure_shot)
-        raise
-    finally:
-        program.stop()
+def expect_crisp(program, server, step, output, fault, shown):
+    """The window crisp on output after step. Where fault (a KnownFault) is expected, its
+    sign and nothing else is accepted in its place, and the step is added to shown."""
+    seen = crisp_swatches(program, server, step)
+    if seen.output == output and not seen.problems:
+        print(f"ok: {step}: crisp on {output}", flush=True)
+        return
+    if fault and seen.output == output and fault.sign(seen):
+        print(f"EXPECTED FAILURE: {fault.what}\n  after {step}, the window is painted at "
+              f"the other output's scale ({seen.behind}):\n  " + "\n  ".join(seen.problems),
+              flush=True)
+        shown.append(step)
+        return
+    raise Failure("\n  ".join([f"after {step}, expected crisp on {output}:"] + seen.problems))
 
 
-def close_by_title_bar(server, program):
-    """Closes the window with its title bar's close button; the program ends with 0."""
-    window = server.top_windows("Huevane")[0]
-    x, y, width, _ = window.position
-    server.click_at(*server.at_device(x + width - 18, y + 14))
-    program.expect_exit_zero()
+def case_outputs(binary, out, workdir, server):
+    """On a desk of two outputs at scales 1 and 2, the window comes up crisp on either,
+    and stays crisp when it is moved to the other output and back, once the compositor
+    has it there and the program was told so. Where a fault is known (KNOWN_FAULTS), its
+    sign is an expected failure and the case goes on; anything else fails, and so does a
+    case where it never shows. Where the compositor never tells the window it has left an
+    output (weston 10), a window painted at the other output's scale after a move says
+    nothing about the program: the case is skipped, naming the protocol log's lines."""
+    fault = known_fault(server.desk, qt_version(binary))
+    shown = []  # the steps where the known fault showed
+    shot = os.path.join(out, f"e2e-{server.desk}-failed.png")
+    first, second = (o[0] for o in server.outputs[:2])
+    # Opened on the second output: mapped, the window moves from the primary screen to
+    # it, a change of screen like any other.
+    server.open_on(second)
+    with program_on(binary, server, workdir, shot) as program:
+        wait_placed(server)
+        expect_crisp(program, server, f"opening on {second}", second, fault, shown)
+        program.window = wait_for("the window", program.main_window)
+        program.close()
     wait_for("the closed window to leave the compositor",
              lambda: not server.top_windows("Huevane"))
 
-
-def case_wayland_outputs(binary, out, workdir):
-    """On weston with two outputs at scales 1 and 2, the window comes up crisp on either
-    (weston opens it on the output under the pointer), and its swatches stay crisp when
-    it is moved to the other output and back. Where the compositor never tells the
-    window it has left an output, the moves prove nothing about the program and the case
-    is skipped, saying so; on Qt 6.8 frames that are not crisp after a move are an
-    expected failure (QT_SCREEN_CHANGE_BEHIND)."""
-    qt = qt_version(binary)
-    behind = qt is not None and qt.startswith("6.8.")
-    shot = os.path.join(out, "e2e-wayland-outputs-failed.png")
-    with WestonOutputs(workdir, OUTPUTS) as server:
-        # Opened on the second output: the window's scale is that output's from the start.
-        name, left, width, height, _ = server.outputs[1]
-        server.point_at(*server.at_device(left + width // 2, height // 2))
-        with started(binary, server, workdir, shot) as program:
-            wait_placed(server)
-            output, problems = crisp_swatches(program, server, "the window came up")
-            if output != name and behind:
-                # Mapped, the window moves from the primary screen to this output: the
-                # same screen change, with the scale one step behind.
-                print(f"EXPECTED FAILURE on Qt {qt}: {QT_SCREEN_CHANGE_BEHIND}\n  "
-                      + "\n  ".join([f"opened with the pointer on {name}:"] + problems),
-                      flush=True)
-                return
-            if output != name:
-                raise Failure("\n  ".join([f"opened with the pointer on {name}:"] + problems))
-            close_by_title_bar(server, program)
-
-        name, left, width, height, _ = server.outputs[0]
-        server.point_at(*server.at_device(left + width // 2, height // 2))
-        with started(binary, server, workdir, shot) as program:
-            wait_placed(server)
-            output, problems = crisp_swatches(program, server, "the window came up")
-            if output != name:
-                raise Failure("\n  ".join([f"opened with the pointer on {name}:"] + problems))
-            server.screenshot(os.path.join(out, "e2e-wayland-outputs.png"))
-            moved = check_moves(program, server)
-            if moved and behind:
-                print(f"EXPECTED FAILURE on Qt {qt}: {QT_SCREEN_CHANGE_BEHIND}\n  "
-                      + "\n  ".join(moved), flush=True)
-                return
-            if moved:
-                raise Failure("\n  ".join(moved))
-            if behind:
-                print(f"UNEXPECTED PASS on Qt {qt}: the swatches stayed crisp from output to "
-                      f"output, although {QT_SCREEN_CHANGE_BEHIND}. The program or Qt now "
-                      "works round it: the expected failure for Qt 6.8 can go.", flush=True)
-            close_by_title_bar(server, program)
+    server.open_on(first)
+    with program_on(binary, server, workdir, shot) as program:
+        wait_placed(server)
+        expect_crisp(program, server, f"opening on {first}", first, None, shown)
+        server.screenshot().save(os.path.join(out, f"e2e-{server.desk}.png"))
+        check_moves(program, server, first, fault, shown)
+        program.window = wait_for("the window", program.main_window)
+        program.close()
+    if fault and not shown:
+        raise Failure(f"UNEXPECTED PASS: crisp after every change of output, although "
+                      f"{fault.what} is expected here. Qt is fixed: the mark can go.")
 
 
-def check_moves(program, server):
-    """Moves the window to the other output and back, checking its swatches after each
-    move; what was wrong, or nothing."""
-    output = server.window_output(server.top_windows("Huevane")[0])
+def check_moves(program, server, output, fault, shown):
+    """Moves the window from output to the other and back; after each move, once the
+    compositor has it on the other output and has told the program so (entered the new,
+    left the old), its swatches must be crisp there."""
+    def log():
+        return ProtocolLog(program.stderr_path, program.stderr_text())
+
+    def on(name):
+        program.check_running()  # a window that never arrives may have died on the way
+        windows = server.top_windows("Huevane")
+        return windows and server.window_output(windows[0]) == name
+
     for _ in range(2):
-        window = server.top_windows("Huevane")[0]
-        other, left, width, _, _ = next(o for o in server.outputs if o[0] != output)
-        server.drag_window(window, left + (width - window.position[2]) // 2)
-        wait_for(f"the window to move to {other}", lambda: server.window_output(
-            server.top_windows("Huevane")[0]) == other)
-        before = output
-        output, problems = crisp_swatches(program, server, f"moved from {before}")
-        told = server.outputs_told(program.stderr_text())
-        if problems and told > 1:
-            raise Skipped(
-                f"moved wholly from {before} to {other}, the window is still told it is on "
-                f"{told} outputs: the compositor sent no wl_surface.leave, and Qt's Wayland "
-                "client takes the scale of the output it entered first; what a move does "
-                "is not checked here:\n  " + "\n  ".join(problems))
-        if problems:
-            return [f"moved from {before}:"] + problems
-    return []
+        other = next(o[0] for o in server.outputs if o[0] != output)
+        before, _ = log().window_outputs()
+        program.window = wait_for("the window", program.main_window)
+        try:
+            server.move_window(program.window, other)
+        except TimedOut:
+            program.check_running()  # the move may have failed because the program died
+            raise
+        wait_for(f"the window to move to {other}", lambda: on(other))
+        step = f"the move from {output} to {other}"
+        # Outputs the log names by their globals alone (before wl_output 4) are told
+        # apart from the one it was on.
+        told = set()
+
+        def told_moved():
+            program.check_running()
+            told.clear()
+            told.update(log().window_outputs()[0])
+            return len(told) == 1 and told != before and (
+                other in told or next(iter(told)).startswith("global "))
+
+        try:
+            wait_for(f"the program to be told its window entered {other} and left {output}",
+                     told_moved, deadline=DEADLINE / 2)
+            left = True
+        except TimedOut:
+            program.check_running()
+            _, lines = log().window_outputs()
+            left = False
+            if server.tells_leave or not (before < told):
+                raise Failure(f"after {step}, the program was last told its window is on "
+                              f"{sorted(told)} (it was on {sorted(before)}):\n  "
+                              + "\n  ".join(lines))
+        if not left:
+            seen = crisp_swatches(program, server, step)
+            if seen.problems and seen.output == other and seen.behind:
+                raise Skipped(
+                    f"after {step}, the window is painted at the other output's scale, and "
+                    f"the compositor tells its surface it is on {len(told)} outputs "
+                    f"({', '.join(sorted(told))}): it sent no wl_surface.leave, and Qt's "
+                    "Wayland client takes the scale of the output it entered first. What a "
+                    f"move does is not checked here. The protocol log {program.stderr_path} "
+                    "says:\n  " + "\n  ".join(lines + [seen.behind]))
+        expect_crisp(program, server, step, other, fault, shown)
+        output = other
 
 
 def selection_pixels(server, box):
@@ -1104,7 +1108,7 @@ def keep_place_when_minimised(server, window, client):
     try:
         wait_for("the window back in its place",
                  lambda: server.geometry(window) == client, deadline=DEADLINE / 4)
-    except Failure:
+    except TimedOut:
         raise Failure(f"minimised and restored, the window moved from {client} to "
                       f"{server.geometry(window)}")
     state = window.get_full_property(server.x.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
@@ -1115,76 +1119,154 @@ def keep_place_when_minimised(server, window, client):
     print("ok: minimised and restored in place", flush=True)
 
 
-def kwin_lacks_alt_f4(desk):
-    """Whether the desk's window manager is kwin 6 or later, whose Alt+F4 is no longer its
-    own."""
-    if "kwin_x11" not in desk.window_manager:
-        return False
-    got = subprocess.run(["kwin_x11", "--version"], capture_output=True, text=True)
+def case_qt_diagnostics(binary, out, workdir, server):
+    """Asked for them (QT_DEBUG_PLUGINS=1), Qt's own diagnostics reach stderr as in any Qt
+    program, those of the start-up included: the lines on finding and loading the
+    platform plugin."""
+    with program_on(binary, server, workdir, env={"QT_DEBUG_PLUGINS": "1"}) as program:
+        wait_placed(server)
+        program.close()
+    plugin = re.escape(os.sep + "libqxcb.so")
+    stderr = program.stderr_text()
+    missing = [what for what, line in (
+        ("finding", rf"Found metadata in lib \S*{plugin}\b"),
+        ("loading", rf"\S*{plugin}\"? loaded library")) if not re.search(line, stderr)]
+    if missing:
+        raise Failure(f"with QT_DEBUG_PLUGINS=1, stderr has no line on {' or '.join(missing)} "
+                      f"the xcb platform plugin ({len(stderr.splitlines())} lines in "
+                      f"{program.stderr_path})")
+    print("ok: Qt's lines on finding and loading the xcb platform plugin", flush=True)
+
+
+# The table ---------------------------------------------------------------------------
+
+def x_desk(size=(1024, 768), depth=24, dpi=None, window_manager=None, wm_env=(),
+           alt_f4=True):
+    """An Xvfb of size and depth, Qt's scale there dpi / 96, under window_manager (a
+    command) with its own variables wm_env; alt_f4: whether the window manager closes a
+    window on Alt+F4 (a function of nothing, asked when it starts)."""
+    def start(workdir):
+        server = XServer(workdir, size, depth, dpi)
+        try:
+            if window_manager:
+                server.start_window_manager(list(window_manager), workdir, wm_env,
+                                            alt_f4=alt_f4() if callable(alt_f4) else alt_f4)
+        except Exception:
+            server.stop()
+            raise
+        return server
+    return start
+
+
+def kwin_takes_alt_f4():
+    """kwin closes a window on Alt+F4 before version 6; Plasma 6 moved the shortcut into its
+    global shortcut service, which only a full session runs."""
+    got = subprocess.run(["kwin_x11", "--version"], capture_output=True, text=True,
+                         env=clean_env())
     version = re.search(r"(\d+)\.\d+", got.stdout + got.stderr)
-    return bool(version) and int(version.group(1)) >= 6
+    return not version or int(version.group(1)) < 6
 
 
-def close_on_desk(desk, server, program, window):
-    """Closes the window the way a user of that desk does; the program ends with 0."""
-    if desk.gnome:
-        # The close button of Qt's plain title bar; the shell's own Alt+F4 where Qt draws
-        # its GNOME-like one, whose buttons depend on the desktop's settings portal.
-        buttons = title_bar_buttons(server.screenshot(), window, desk.scale)
-        if [name for name, _ in buttons] == QT_TITLE_BAR_BUTTONS:
-            server.click_at(*dict(buttons)["close"])
-        else:
-            program.keys("alt+F4")
-    elif desk.wayland:
-        # The close button of the title bar the program draws itself.
-        x, y, width, _ = window.position
-        server.click_at(device(x + width - 18, desk.scale), device(y + 14, desk.scale))
-    elif desk.window_manager and kwin_lacks_alt_f4(desk):
-        # Plasma 6 moved Alt+F4 out of kwin into its global shortcut service, which only
-        # a full session runs: the close button's request instead.
-        server.close_politely(window)
-    elif desk.window_manager:
-        program.keys("alt+F4")
-    else:
-        server.close_politely(window)
-    program.expect_exit_zero()
-    print("ok: closed with exit code 0", flush=True)
-
-
-CASES = {
-    "window": case_window,
-    "input": case_input,
-    "report": case_report,
-    "no-display": case_no_display,
-    "command-line": case_command_line,
-    "wayland-exit": case_wayland_exit,
-    "wayland-long-path": case_wayland_long_path,
-    "wayland-outputs": case_wayland_outputs,
+# Every desk the cases run on: how it starts. Each is a display of displays.py, which
+# answers the same questions and says what differs (who places the window, whether the
+# focus can be read, how a user closes the window, what the title bar offers). The
+# screens are large enough for the scaled window (436 x 498 logical pixels).
+DESKS = {
+    "x11": x_desk(),
+    "x11-144dpi": x_desk((1600, 1200), dpi=144),
+    "x11-192dpi": x_desk((2048, 1536), dpi=192),
+    "openbox": x_desk(window_manager=("openbox", "--sm-disable")),
+    # KDE's window manager with its Breeze frames (without the breeze package it draws no
+    # title bar), on a session bus of its own, without compositing (Xvfb has no GL). It
+    # never answers a request for a window's frame extents.
+    "kwin": x_desk(window_manager=("dbus-run-session", "kwin_x11", "--replace"),
+                   wm_env=(("KWIN_COMPOSE", "N"),), alt_f4=kwin_takes_alt_f4),
+    "8bit": x_desk(depth=8),
+    "wayland": lambda workdir: Weston(workdir, (1024, 768), 1),
+    "wayland-scale2": lambda workdir: Weston(workdir, (2048, 1536), 2),
+    # Two outputs side by side at scales 1 and 2 (OUTPUTS): weston's, and sway's, which
+    # tells a window the outputs it leaves.
+    "weston-outputs": lambda workdir: WestonOutputs(workdir, OUTPUTS),
+    "sway-outputs": lambda workdir: Sway(workdir, OUTPUTS),
+    "gnome": gnome_desk((1024, 768), 1),
+    "gnome-scale2": gnome_desk((2048, 1536), 2),
 }
-CASES.update({f"desk-{name}": functools.partial(case_desk, name=name) for name in DESKS})
-WAYLAND_CASES = {f"desk-{name}" for name, desk in DESKS.items() if desk.wayland}
-WAYLAND_CASES.update({"wayland-exit", "wayland-long-path", "wayland-outputs"})
 
 
-class ListCases(argparse.Action):
-    """--list: every case, one a line, the Wayland ones followed by " wayland". The build
-    registers one test for each line (tests/e2e/CMakeLists.txt)."""
+@dataclasses.dataclass(frozen=True)
+class Case:
+    run: object          # run(binary, out, workdir, desk): the checks
+    desks: tuple = ()    # the desks it runs on, each started for it; none: no desk
+    deep: bool = False   # run from a directory LONG_PATH characters deep
+
+
+# A socket's path holds at most 107 bytes: from a checkout this deep, sockets that lived
+# beside the logs would not fit.
+LONG_PATH = 100
+ALL_DESKS = ("x11", "x11-144dpi", "x11-192dpi", "openbox", "kwin", "wayland",
+             "wayland-scale2", "gnome", "gnome-scale2")
+
+# Every case, with the desks it runs on. A case on several desks is one test per desk,
+# "{desk}" in its name standing for the desk's.
+CASES = {
+    "desk-{desk}": Case(case_desk, ALL_DESKS),
+    "input": Case(case_input, ("x11",)),
+    "report": Case(case_report, ("x11",)),
+    "command-line": Case(case_command_line, ("x11",)),
+    "qt-diagnostics": Case(case_qt_diagnostics, ("x11",)),
+    "no-display": Case(case_no_display),
+    "desk-8bit": Case(case_refused, ("8bit",)),
+    "wayland-exit": Case(case_exit, ("wayland",)),
+    "wayland-long-path": Case(case_desk, ("wayland",), deep=True),
+    "{desk}": Case(case_outputs, ("weston-outputs", "sway-outputs")),
+}
+
+
+def tests():
+    """Every test: its name, its case, its desk (or None)."""
+    found = {}
+    for name, case in CASES.items():
+        for desk in case.desks or (None,):
+            found[name.format(desk=desk)] = (case, desk)
+    return found
+
+
+class ListTests(argparse.Action):
+    """--list: every test, one a line. The build registers each (tests/e2e/CMakeLists.txt)."""
 
     def __init__(self, **kwargs):
         super().__init__(nargs=0, **kwargs)
 
     def __call__(self, parser, namespace, values, option_string=None):
-        for case in CASES:
-            print(case + (" wayland" if case in WAYLAND_CASES else ""))
+        print("\n".join(tests()))
         parser.exit()
+
+
+def run(test, binary, out, workdir):
+    """Runs one test in workdir, with its desk started for it and stopped after it,
+    whatever happened."""
+    case, desk = tests()[test]
+    if case.deep:
+        deep = os.path.join(workdir, "long-path-")
+        deep = os.path.join(deep + "x" * max(0, LONG_PATH - len(deep)), "build")
+        os.makedirs(deep)
+        binary = shutil.copy2(binary, os.path.join(deep, "huevane"))
+        print(f"from {deep} ({len(deep)} characters)", flush=True)
+        out = workdir = deep
+    if desk is None:
+        case.run(binary, out, workdir, None)
+        return
+    with DESKS[desk](workdir) as server:
+        server.desk = desk
+        case.run(binary, out, workdir, server)
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--list", action=ListCases, help="list the cases and exit")
+    parser.add_argument("--list", action=ListTests, help="list the tests and exit")
     parser.add_argument("--binary", required=True)
     parser.add_argument("--out", required=True, help="where screenshots and logs go")
-    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("test", choices=sorted(tests()))
     args = parser.parse_args()
 
     if not HAVE_XLIB:
@@ -1195,18 +1277,18 @@ def main():
         print("e2e: missing tools: " + " ".join(missing) + " (scripts/test installs them)")
         return 1
     os.makedirs(args.out, exist_ok=True)
-    workdir = tempfile.mkdtemp(prefix=f"e2e-{args.case}-", dir=args.out)
-    started = time.monotonic()
+    workdir = tempfile.mkdtemp(prefix=f"e2e-{args.test}-", dir=args.out)
+    began = time.monotonic()
     try:
-        CASES[args.case](os.path.abspath(args.binary), args.out, workdir)
+        run(args.test, os.path.abspath(args.binary), args.out, workdir)
     except Skipped as skipped:
-        print(f"SKIP {args.case}: {skipped}")
-        shutil.rmtree(workdir, ignore_errors=True)
+        # The logs stay: they are the skip's evidence.
+        print(f"SKIP {args.test}: {skipped}\n(logs in {workdir})")
         return SKIP
     except Failure as failure:
-        print(f"FAIL {args.case}: {failure}\n(logs in {workdir})")
+        print(f"FAIL {args.test}: {failure}\n(logs in {workdir})")
         return 1
-    print(f"PASS {args.case} in {time.monotonic() - started:.1f} s")
+    print(f"PASS {args.test} in {time.monotonic() - began:.1f} s")
     shutil.rmtree(workdir, ignore_errors=True)
     return 0
 
