@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 
@@ -93,6 +94,23 @@ void TForm::KeepFromMaximising()
         if (window->windowStates() & Qt::WindowMaximized)
             window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
     });
+    window->installEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // By the time the window hears that the maximised state was granted, the toolkit has
+    // acknowledged it to the compositor, so the withdrawal comes second and the compositor
+    // answers it with a state of its own. The toolkit acknowledges that answer too, but
+    // repaints only its title bar, on the buffer the compositor may still hold, and then
+    // commits nothing: the answer is never applied and the window stays where the
+    // maximised one would stand. A repaint of the whole window takes a buffer of its own
+    // and commits it, so the window returns to its place with the same pixels.
+    if (watched == windowHandle() && event->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized) &&
+        !(windowHandle()->windowStates() & Qt::WindowMaximized))
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::changeEvent(QEvent *event)

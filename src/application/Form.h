@@ -41,6 +41,8 @@ protected:
     // A request to maximise (a title bar the toolkit draws itself offers the button
     // whatever the window's hints say) is taken back: the window keeps its size and state.
     void changeEvent(QEvent *event) override;
+    // The compositor's answer to that withdrawal repaints the whole window (see Form.cpp).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void KeepFromMaximising();

@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <memory>
 #include <stdexcept>
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void failedConstructionClearsTheGlobal();
     void everyCreatedFormIsOwned();
     void windowIconComesAfterTheFirstFrame();
+    void answerToAWithdrawnMaximiseRepaintsTheWindow();
 
 private:
     std::unique_ptr<TApplication> mApplication;
@@ -164,6 +167,26 @@ void tst_Application::windowIconComesAfterTheFirstFrame()
                  (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
     QCOMPARE(window.windowIcon().availableSizes().size(), 2);
     QApplication::setWindowIcon(QIcon());
+}
+
+// The compositor's answer to a maximised state taken back (the window's state goes from
+// maximised to normal) repaints the whole window, so that the answer is committed with a
+// frame of its own; other state changes do not.
+void tst_Application::answerToAWithdrawnMaximiseRepaintsTheWindow()
+{
+    TForm form;
+    form.SetClientSize(120, 80);
+    EventCounter painted(&form, QEvent::Paint);
+    form.ShowFirstTime();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(painted.count > 0);
+    QCoreApplication::processEvents();
+    painted.count = 0;
+
+    QWindowStateChangeEvent answer(Qt::WindowMaximized);
+    QCoreApplication::sendEvent(form.windowHandle(), &answer);
+    QTRY_VERIFY(painted.count > 0);
+    QCOMPARE(form.windowState() & Qt::WindowMaximized, Qt::WindowStates());
 }
 
 QTEST_MAIN(tst_Application)
