@@ -924,42 +924,42 @@ void tst_Controls::trackBarTicksAtEveryScale()
     // found in the pixels that change when it moves from that value to the far end.
     const int values[] = {0, 64, 128, 192, 255};
     for (std::size_t i = 0; i < best.size(); ++i) {
-        const int far = values[i] < 128 ? 255 : 0;
+        const bool farRight = values[i] < 128;
         trackBar->setValue(values[i]);
         const QImage here = RenderAt(window, ratio);
-        trackBar->setValue(far);
+        trackBar->setValue(farRight ? 255 : 0);
         const QImage there = RenderAt(window, ratio);
-        // The thumb at each place is a run of changed pixels; Fusion fills the groove up to
-        // the thumb, so rows through the groove change all along: the row taken is the one
-        // with the most changes that form exactly two runs of one width, the two thumbs.
-        std::pair<int, int> thumb; // first and last column of the thumb at the value
-        int most = 0;
+        // Halfway between this tick and the far end's tick parts the two thumbs.
+        const Run &farTick = farRight ? best.back() : best.front();
+        const int split = (best[i].start + farTick.start) / 2;
+        // Fusion fills the groove up to the thumb, so the rows through the groove change
+        // all the way between the two thumbs; the thumb is what changes in the other rows
+        // on its side of the split, its centre the middle of their widest extent.
+        int first = here.width(), last = -1;
         for (int y = 0; y < static_cast<int>((5 + 30) * ratio); ++y) {
-            std::vector<std::pair<int, int>> runs;
+            int changed = 0, rowFirst = here.width(), rowLast = -1;
             for (int x = 0; x < here.width(); ++x) {
                 if (here.pixel(x, y) == there.pixel(x, y))
                     continue;
-                if (!runs.empty() && runs.back().second == x - 1)
-                    runs.back().second = x;
-                else
-                    runs.push_back({x, x});
+                ++changed;
+                if (farRight ? x < split : x > split) {
+                    rowFirst = std::min(rowFirst, x);
+                    rowLast = std::max(rowLast, x);
+                }
             }
-            const int count =
-                runs.size() != 2 || runs[0].second - runs[0].first != runs[1].second - runs[1].first
-                    ? 0
-                    : 2 * (runs[0].second - runs[0].first + 1);
-            if (count > most) {
-                most = count;
-                thumb = far > values[i] ? runs[0] : runs[1];
-            }
+            if (changed > std::abs(farTick.start - best[i].start) / 2)
+                continue; // through the groove
+            first = std::min(first, rowFirst);
+            last = std::max(last, rowLast);
         }
-        QVERIFY(most > 0);
-        const qreal thumbCentre = (thumb.first + thumb.second + 1) / 2.0;
+        QVERIFY(last >= first);
+        const qreal thumbCentre = (first + last + 1) / 2.0;
         const qreal tickCentre = best[i].start + line / 2.0;
         QVERIFY2(std::abs(tickCentre - thumbCentre) <= 1,
-                 qPrintable(QStringLiteral("value %1: thumb centre %2, ticks %3")
+                 qPrintable(QStringLiteral("value %1: thumb from %2 to %3, ticks %4")
                                 .arg(values[i])
-                                .arg(thumbCentre)
+                                .arg(first)
+                                .arg(last)
                                 .arg(Describe(best))));
     }
 }
