@@ -1384,7 +1384,7 @@ class ProtocolLog:
     named through the registry's global it was bound from, which every connection
     shares."""
 
-    LINE = re.compile(r"^\[\s*\d+\.\d+\]\s+(?:\{[^}]*\}\s+)?(-> )?\s*(\w+)[@#](\d+)\.(\w+)"
+    LINE = re.compile(r"^\[\s*[\d:]+\.\d+\]\s+(?:\{[^}]*\}\s+)?(-> )?\s*(\w+)[@#](\d+)\.(\w+)"
                       r"\((.*)\)\s*$", re.M)
     OBJECT = re.compile(r"(\w+|\[unknown\])#(\d+)")
 
