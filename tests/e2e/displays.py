@@ -361,9 +361,15 @@ class XServer:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], check=True, env=clean_env(DISPLAY=self.name))
 
-    def click_at(self, x, y):
-        """A left click at screen position x, y (device pixels)."""
-        self.xdotool("mousemove", str(x), str(y), "click", "1")
+    def click_at(self, x, y, ready=None):
+        """A left click at screen position x, y (device pixels); ready, if given, is waited
+        for between the motion and the button (see GnomeShell.click_at)."""
+        if ready is None:
+            self.xdotool("mousemove", str(x), str(y), "click", "1")
+            return
+        self.xdotool("mousemove", str(x), str(y))
+        wait_for("the program to have the pointer", ready)
+        self.xdotool("click", "1")
 
     def keys(self, *keys):
         """Key presses (xdotool's names), to the window that has the keyboard."""
@@ -596,10 +602,12 @@ class Weston:
         except Failure as failure:
             raise Failure(f"{failure}; its cursor image is at {self.cursor()}")
 
-    def click_at(self, x, y):
+    def click_at(self, x, y, ready=None):
         """A left click at x, y (device pixels), once weston has the pointer there:
         otherwise it would take the click at the pointer's old place."""
         self.point_at(x, y)
+        if ready is not None:
+            wait_for("the program to have the pointer", ready)
         self.xdotool("click", "1")
 
     def screenshot(self):
@@ -1308,12 +1316,14 @@ enable-hot-corners=false
         else:
             self.xdotool("key", "alt+F4")
 
-    def click_at(self, x, y):
+    def click_at(self, x, y, ready=None):
         """A left click at x, y (device pixels), once the shell shows the pointer there: its
         image, or the hover it causes, changes the pixels just right of and below it. The
         shell takes the pointer's motion and its button from the nested server as separate
         events; on a busy machine a click sent at once can land at the pointer's old
-        place."""
+        place. The shell may also draw the pointer over a window before it has handed the
+        window the pointer: ready (the program's own word that it has it) is waited for
+        before the button goes down."""
         reach = round(8 * self.scale)
 
         def near(picture):
@@ -1322,6 +1332,8 @@ enable-hot-corners=false
         before = near(self.screenshot())
         self.xdotool("mousemove", str(x), str(y))
         wait_for(f"the shell's pointer at {x},{y}", lambda: near(self.screenshot()) != before)
+        if ready is not None:
+            wait_for("the program to have the pointer", ready)
         self.xdotool("click", "1")
 
     def screenshot(self):
@@ -1403,6 +1415,14 @@ class ProtocolLog:
         if not self.messages:
             raise Failure(f"{path} holds no line of a Wayland protocol log "
                           "(WAYLAND_DEBUG=client not set, or its lines changed shape)")
+
+    def pointer_inside(self):
+        """Whether the compositor last told the client that the pointer entered one of its
+        surfaces (rather than left it)."""
+        for sent, interface, _, name, _, _ in reversed(self.messages):
+            if not sent and interface == "wl_pointer" and name in ("enter", "leave"):
+                return name == "enter"
+        return False
 
     def find(self, name, start=0, sent=None):
         """The index of the first message called name from start on, or -1."""

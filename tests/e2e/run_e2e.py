@@ -107,7 +107,8 @@ class Program:
         self.proc = subprocess.Popen(
             [binary], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=self.stderr, start_new_session=True,
-            env=clean_env(**server.client_env(self.runtime), **dict(env)))
+            env=(program_env := clean_env(**server.client_env(self.runtime), **dict(env))))
+        self.logs_protocol = "WAYLAND_DEBUG" in program_env
         try:
             self.window = wait_for("the window titled \"Huevane\"", self.main_window)
         except Failure:
@@ -120,6 +121,13 @@ class Program:
         if len(windows) > 1:
             raise Failure(f"{len(windows)} windows titled \"Huevane\", expected one")
         return windows[0] if windows else None
+
+    def has_pointer(self):
+        """Whether the program has been told the pointer is over its window, where it logs
+        its Wayland protocol; elsewhere nothing tells, and it is taken as so."""
+        self.check_running()
+        return not self.logs_protocol or ProtocolLog(self.stderr_path,
+                                                     self.stderr_text()).pointer_inside()
 
     def check_running(self):
         rc = self.proc.poll()
@@ -637,7 +645,7 @@ def case_desk(binary, out, workdir, server):
         print("ok: Home on the red slider", flush=True)
         # The high-byte box's up button: high byte 1 paints palette entries, every one
         # of them here black (entry 0 or past the palette).
-        server.click_at(*aim(HIGH_BYTE_UP))
+        server.click_at(*aim(HIGH_BYTE_UP), ready=program.has_pointer)
         centre_colours(server, origin, scale, (BLACK, BLACK, BLACK, BLACK))
         print("ok: a click on the high-byte box's up button", flush=True)
 
@@ -648,7 +656,7 @@ def case_desk(binary, out, workdir, server):
         # on its way it would be lost.)
         memo = (origin[0] + device(MEMO[0], scale), origin[1] + device(MEMO[1], scale),
                 device(MEMO[2] - 24, scale), device(MEMO[3], scale))
-        server.click_at(*aim(REPORT_TEXT))
+        server.click_at(*aim(REPORT_TEXT), ready=program.has_pointer)
         program.keys("ctrl+a")
         wait_for("the report to be selected", lambda: selection_pixels(server, memo) > 100)
         program.keys("ctrl+c", "ctrl+Home")
