@@ -595,7 +595,10 @@ def check_placement(server, window):
         return abs(outer[0] - corner[0]) <= slack and abs(outer[1] - corner[1]) <= slack
 
     try:
-        wait_for("the window's frame to be centred", centred, deadline=DEADLINE / 4)
+        # The move after a frame told late comes from the program's event loop, which a
+        # busy machine can hold up for seconds: the whole deadline, as for anything that
+        # must happen.
+        wait_for("the window's frame to be centred", centred)
     except TimedOut:
         raise Failure(last["problem"])
     print(f"ok: outer frame {last['outer']} centred on the {width} x {height} screen")
