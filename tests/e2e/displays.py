@@ -1333,7 +1333,16 @@ enable-hot-corners=false
         self.xdotool("mousemove", str(x), str(y))
         wait_for(f"the shell's pointer at {x},{y}", lambda: near(self.screenshot()) != before)
         if ready is not None:
-            wait_for("the program to have the pointer", ready)
+            # The shell hands the pointer to the window under it on a motion; one it took
+            # before it was ready to is not taken again, so the pointer is nudged off its
+            # place and back until the program is told.
+            def handed():
+                if ready():
+                    return True
+                self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
+                return False
+
+            wait_for("the program to have the pointer", handed, interval=0.5)
         self.xdotool("click", "1")
 
     def screenshot(self):
