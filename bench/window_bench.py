@@ -31,7 +31,6 @@ Figures only: nothing here passes or fails on a time.
 """
 
 import argparse
-import importlib.util
 import os
 import shutil
 import signal
@@ -47,7 +46,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
                                 "tests", "e2e"))
-from displays import XServer  # noqa: E402
+from displays import HAVE_XLIB, XServer  # noqa: E402
 
 DEADLINE = 20.0  # seconds; reached only when something never comes up
 # What the children see of the caller's environment: nothing that could send them to
@@ -315,7 +314,7 @@ def main():
     keys = args.platforms.split(",")
     if not keys or any(key not in PLATFORMS for key in keys):
         parser.error(f"--platforms: a comma-separated list of {', '.join(PLATFORMS)}")
-    if importlib.util.find_spec("Xlib") is None:  # the private X server is reached through it
+    if not HAVE_XLIB:  # the private X server is reached through it
         sys.exit("window_bench: the Python X library is missing (Debian package python3-xlib)")
     if args.instructions and not shutil.which("valgrind"):
         sys.exit("window_bench: valgrind is missing (Debian package valgrind)")
