@@ -83,6 +83,17 @@ def device(value, scale):
     return math.floor(value * scale + 0.5)
 
 
+def end_process(proc):
+    """Asks proc (a Popen, or None) to end, and kills it if it has not within 5 s."""
+    if proc and proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 def private_dir(prefix):
     """A new directory only we may enter (mode 0700), for what holds a socket: weston's
     runtime directory, the program's. A socket's path holds at most 107 bytes, so it is
@@ -264,13 +275,7 @@ class XServer:
             with contextlib.suppress(ProcessLookupError):
                 os.killpg(self.window_manager.pid, signal.SIGTERM)
         for proc in (self.window_manager, self.proc):
-            if proc and proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            end_process(proc)
         self.log.close()
         if self.wm_runtime:
             shutil.rmtree(self.wm_runtime, ignore_errors=True)
@@ -486,13 +491,7 @@ class Weston:
         return got.stdout.decode(errors="replace") if got.returncode == 0 else ""
 
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        end_process(self.proc)
         self.outer.stop()
         if self.runtime:
             shutil.rmtree(self.runtime, ignore_errors=True)
@@ -926,13 +925,7 @@ class Sway(SideBySide):
         self.stop()
 
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        end_process(self.proc)
         for path in (self.runtime, self.home):
             shutil.rmtree(path, ignore_errors=True)
 
