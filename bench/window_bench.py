@@ -46,7 +46,7 @@ import time
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
                                 "tests", "e2e"))
-from displays import HAVE_XLIB, XServer  # noqa: E402
+from displays import HAVE_XLIB, XServer, end_process  # noqa: E402
 
 DEADLINE = 20.0  # seconds; reached only when something never comes up
 # What the children see of the caller's environment: nothing that could send them to
@@ -122,13 +122,7 @@ class Weston:
                          QT_QPA_PLATFORM="wayland")
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        end_process(self.proc)
         self.log.close()
         shutil.rmtree(self.runtime, ignore_errors=True)
 
