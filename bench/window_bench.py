@@ -41,8 +41,8 @@ import tempfile
 import threading
 import time
 
-# Only the private X server is the end-to-end tests' own; the compositor, the environment
-# and the waiting are this script's.
+# The private X server, the X library's presence and ending a process are the end-to-end
+# tests' own; the compositor, the environment and the waiting are this script's.
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
                                 "tests", "e2e"))
