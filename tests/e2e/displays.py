@@ -1238,7 +1238,7 @@ enable-hot-corners=false
         columns = [x for x in range(width) if picture.at(x, middle) != self.BACKGROUND]
         outer = (columns[0], top, columns[-1] + 1 - columns[0], bottom - top)
         client = self.client_area(picture, outer)
-        return GnomeWindow(outer, client, self.scale) if client else None
+        return GnomeWindow(outer, client, self.scale, picture) if client else None
 
     def title_bar_buttons(self, picture, window):
         """The buttons of the title bar the program draws on GNOME, left to right, each named by
@@ -1363,10 +1363,11 @@ QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
 class GnomeWindow:
     """A window found by pixels on GNOME's desk: outer (its title bar and border included)
     and client in device pixels; position, the outer one in logical pixels, as for a
-    window on weston."""
+    window on weston; picture, the screenshot it was found in."""
 
-    def __init__(self, outer, client, scale):
+    def __init__(self, outer, client, scale, picture):
         self.outer, self.client = tuple(outer), tuple(client)
+        self.picture = picture
         self.position = tuple(v / scale for v in outer)
         self.id = self.outer
 

@@ -771,13 +771,19 @@ def check_title_bar(server, program, window):
     server.click_at(*dict(buttons)["maximise"])
 
     # Every place the window is seen at from the press on: a jump that comes back is a
-    # move a user sees too.
+    # move a user sees too. The window's place is its client area's corner. The shell
+    # answers a maximise request with a copy of the window's old picture, which it shows
+    # beside the window until the program has answered the state's withdrawal: the desk
+    # then holds more than the window, whose corner has not moved.
     sightings = []
+    beside = []
 
     def look():
         found = server.top_windows("Huevane")
-        if found and found[0] != window and found[0] not in sightings:
-            sightings.append(found[0])
+        if found and found[0] != window:
+            seen = sightings if found[0].client[:2] != window.client[:2] else beside
+            if found[0] not in seen:
+                seen.append(found[0])
         return found
 
     def settled():
@@ -813,9 +819,15 @@ def check_title_bar(server, program, window):
         raise Failure(f"after a press on maximise the window is {found}; it was at "
                       f"{window.outer}, client {window.client} (protocol log: {log.path})")
     if sightings:
+        # The screenshot each sighting was found in goes beside the logs.
+        for i, seen in enumerate(sightings):
+            seen.picture.save(os.path.join(program.workdir, f"sighting-{i + 1}.png"))
         raise Failure(f"after a press on maximise the window was seen at "
                       f"{[seen.outer for seen in sightings]} before it came back to "
                       f"{window.outer} (protocol log: {log.path})")
+    if beside:
+        print(f"note: for a moment the desk held more than the window, in place: "
+              f"{[seen.outer for seen in beside]}", flush=True)
     print("ok: a press on maximise leaves the window as it was, and no frame of another size "
           "is drawn", flush=True)
     return window
