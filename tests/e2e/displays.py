@@ -331,9 +331,24 @@ class XServer:
         """Closes the window as a user does: Alt+F4 under a window manager that takes it,
         otherwise the request its close button sends."""
         if self.alt_f4:
+            # Alt+F4 closes the window the window manager holds active; after a restore on a
+            # busy machine it may not have made ours active yet.
+            def active():
+                if self.active_window() == window.id:
+                    return True
+                self.xdotool("windowactivate", str(window.id))
+                return False
+
+            wait_for("the window manager to hold the window active", active, interval=0.5)
             self.xdotool("key", "alt+F4")
         else:
             self.close_politely(window)
+
+    def active_window(self):
+        """The window the window manager holds active, or None."""
+        prop = self.root.get_full_property(self.x.intern_atom("_NET_ACTIVE_WINDOW"),
+                                           X.AnyPropertyType)
+        return prop.value[0] if prop and len(prop.value) else None
 
     def close_politely(self, window):
         """Asks the window to close the way a window manager's close button does."""
