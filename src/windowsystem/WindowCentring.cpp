@@ -9,6 +9,7 @@
 #include "X11Display.h"
 
 #include <QGuiApplication>
+#include <QPointF>
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
@@ -17,47 +18,58 @@
 
 namespace {
 
-// Follows the frame round one window until one other than the one assumed decides.
+// Follows the frame round one window, and where the window stands, until the frame
+// decides whether the window moves (TPlaceCorrection).
 class TFrameFollower final : public QObject
 {
 public:
     TFrameFollower(QWindow &window, std::unique_ptr<X11Display::TFrameWatch> watch,
-                   const TWindowPlace &placed, QMargins assumed)
+                   const TPlaceCorrection &correction)
         : QObject(&window),
           mWindow(window),
           mWatch(watch.release()),
-          mPlaced(placed),
-          mAssumed(assumed)
+          mCorrection(correction)
     {
         mWatch->setParent(this);
-        connect(mWatch, &X11Display::TFrameWatch::FrameChanged, this,
-                &TFrameFollower::FrameChanged);
+        connect(mWatch, &X11Display::TFrameWatch::FrameChanged, this, [this](QMargins frame) {
+            mFrame = frame;
+            Look();
+        });
+        connect(mWatch, &X11Display::TFrameWatch::Moved, this, &TFrameFollower::Look);
     }
 
 private:
-    void FrameChanged(QMargins frame)
+    void Look()
     {
-        if (frame == mAssumed)
-            return; // mutter first answers "no frame" and sets the real one after mapping
-        // One frame other than the one assumed decides: the window moves once at most, and
-        // never after the user has moved it.
-        disconnect(mWatch, nullptr, this, nullptr);
-        deleteLater();
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        if (!screen)
+        // mutter first answers "no frame" and sets the real one after mapping.
+        if (!mFrame || *mFrame == mCorrection.Assumed())
             return;
-        const qreal ratio = mWindow.devicePixelRatio();
-        const TWindowPlace centred = CentredPlace(
-            DevicePixels(*screen), screen->geometry().topLeft(), frame, mWindow.size(), ratio);
-        if (const std::optional<QPoint> client =
-                CorrectedClientPlace(mPlaced, mAssumed, frame, mWindow.position(), centred, ratio))
+        // Taking a window down, or minimising it, openbox may set its frame to none: that
+        // is not the frame the window stands in.
+        if (!mWindow.isVisible() || mWatch->Minimised())
+            return;
+        // Where the window stands is asked of the server: the window manager's move into
+        // its frame may still be on its way to Qt.
+        const std::optional<QPoint> corner = mWatch->ClientCorner();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (!corner || !screen)
+            return;
+        // A screen's corner is the same in device and logical pixels.
+        const QPoint origin = screen->geometry().topLeft();
+        const QPoint clientNow =
+            origin + (QPointF(*corner - origin) / mWindow.devicePixelRatio()).toPoint();
+        if (const std::optional<QPoint> client = mCorrection.Seen(*mFrame, clientNow))
             mWindow.setPosition(*client);
+        if (mCorrection.Done()) {
+            disconnect(mWatch, nullptr, this, nullptr);
+            deleteLater();
+        }
     }
 
     QWindow &mWindow;
     X11Display::TFrameWatch *mWatch;
-    TWindowPlace mPlaced;
-    QMargins mAssumed;
+    TPlaceCorrection mCorrection;
+    std::optional<QMargins> mFrame;
 };
 
 } // namespace
@@ -72,12 +84,12 @@ std::optional<TFirstPlace> CentreOnScreen(QWindow &window, QMargins knownFrame)
     // instead of jumping there.
     std::unique_ptr<X11Display::TFrameWatch> watch = X11Display::TFrameWatch::Start(window.winId());
     const std::optional<QMargins> asked = watch ? watch->Ask(250) : std::nullopt;
-    const qreal ratio = window.devicePixelRatio();
-    const QMargins assumed = asked ? *asked : knownFrame;
-    const TWindowPlace placed = CentredPlace(DevicePixels(*screen), screen->geometry().topLeft(),
-                                             assumed, window.size(), ratio);
+    const TPlaceCorrection correction(DevicePixels(*screen), screen->geometry().topLeft(),
+                                      window.size(), window.devicePixelRatio(),
+                                      asked ? *asked : knownFrame);
+    const TWindowPlace placed = correction.Placed();
     if (watch)
-        new TFrameFollower(window, std::move(watch), placed, assumed);
+        new TFrameFollower(window, std::move(watch), correction);
     // The client area goes inside the frame the window manager named; otherwise the
     // window's corner is placed, and a frame added later puts its own corner there.
     return asked ? TFirstPlace{placed.client, true} : TFirstPlace{placed.frame, false};

@@ -40,3 +40,38 @@ TWindowPlace CentredPlace(QSize screenPixels, QPoint screenOrigin, QMargins fram
 std::optional<QPoint> CorrectedClientPlace(const TWindowPlace &placed, QMargins assumed,
                                            QMargins actual, QPoint clientNow,
                                            const TWindowPlace &centred, qreal ratio);
+
+// Follows a window from its first showing until its frame has decided where it goes, as
+// CorrectedClientPlace says. The window manager may still be framing the window when it
+// tells the frame: kwin sets it while the frame stands at the screen's corner, and moves
+// the frame into place a moment later. So the first place the window is seen at, other
+// than where it was put, is taken as such a passing place; only a move from there to
+// anywhere else than where it was put means it was moved, and ends the watch.
+class TPlaceCorrection
+{
+public:
+    // The window, its client area `clientSize` logical pixels, is placed for the frame
+    // `assumed` on the screen (as for CentredPlace).
+    TPlaceCorrection(QSize screenPixels, QPoint screenOrigin, QSize clientSize, qreal ratio,
+                     QMargins assumed);
+
+    const TWindowPlace &Placed() const { return mPlaced; }
+    QMargins Assumed() const { return mAssumed; }
+
+    // The window's frame is `frame`, and its client area is seen at `clientNow`: where it
+    // goes now, if anywhere. A frame as assumed says nothing yet.
+    std::optional<QPoint> Seen(QMargins frame, QPoint clientNow);
+
+    // Whether the window has been moved, or found in need of no move: nothing more will.
+    bool Done() const { return mDone; }
+
+private:
+    QSize mScreenPixels;
+    QPoint mScreenOrigin;
+    QSize mClientSize;
+    qreal mRatio;
+    QMargins mAssumed;
+    TWindowPlace mPlaced;
+    std::optional<QPoint> mPassing;
+    bool mDone = false;
+};

@@ -260,15 +260,18 @@ std::unique_ptr<TFrameWatch> TFrameWatch::Start(WId window)
     const xcb_screen_t *ownScreen = DefaultScreen(own.get());
     if (!ownScreen || ownScreen->root != screen->root)
         return nullptr; // not the display Qt runs on
-    const uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // The window manager's moves of the frame reach the window as the synthetic configure
+    // events it sends.
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     const Reply<xcb_generic_error_t> refused(xcb_request_check(
         own.get(),
-        xcb_change_window_attributes_checked(own.get(), id, XCB_CW_EVENT_MASK, &propertyChanges)));
+        xcb_change_window_attributes_checked(own.get(), id, XCB_CW_EVENT_MASK, &events)));
     if (refused)
         return nullptr;
     std::unique_ptr<TFrameWatch> watch(new TFrameWatch(own.release(), window));
     watch->mRoot = screen->root;
     watch->mExtentsAtom = Atom(watch->mConnection, "_NET_FRAME_EXTENTS");
+    watch->mStateAtom = Atom(watch->mConnection, "WM_STATE");
     return watch;
 }
 
@@ -289,6 +292,23 @@ std::optional<QMargins> TFrameWatch::Read() const
     if (!values || values->size() != 4) // left, right, top, bottom
         return std::nullopt;
     return QMargins(int((*values)[0]), int((*values)[2]), int((*values)[1]), int((*values)[3]));
+}
+
+std::optional<QPoint> TFrameWatch::ClientCorner() const
+{
+    const Reply<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+        mConnection, xcb_translate_coordinates(mConnection, mWindow, mRoot, 0, 0), nullptr));
+    if (!reply)
+        return std::nullopt;
+    return QPoint(reply->dst_x, reply->dst_y);
+}
+
+bool TFrameWatch::Minimised() const
+{
+    // WM_STATE's first value is the state: 1 normal, 3 iconic.
+    constexpr uint32_t Iconic = 3;
+    const auto state = Cardinals(mConnection, mWindow, mStateAtom, mStateAtom);
+    return state && !state->isEmpty() && state->first() == Iconic;
 }
 
 std::optional<QMargins> TFrameWatch::Ask(int timeoutMs)
@@ -329,20 +349,34 @@ void TFrameWatch::ReadEvents()
     // would not announce: read until nothing is left.
     for (;;) {
         bool changed = false;
+        bool moved = false;
         while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(mConnection)}) {
-            if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
-                continue;
-            const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
-            changed |= notify->window == mWindow && notify->atom == mExtentsAtom;
+            switch (event->response_type & 0x7F) {
+            case XCB_PROPERTY_NOTIFY: {
+                const auto *notify =
+                    reinterpret_cast<const xcb_property_notify_event_t *>(event.get());
+                changed |= notify->window == mWindow && notify->atom == mExtentsAtom;
+                break;
+            }
+            case XCB_CONFIGURE_NOTIFY:
+            case XCB_MAP_NOTIFY:
+            case XCB_REPARENT_NOTIFY:
+                moved = true;
+                break;
+            default:
+                break;
+            }
         }
         if (xcb_connection_has_error(mConnection)) {
             mNotifier->setEnabled(false); // the server has gone; nothing more will come
             return;
         }
-        if (!changed)
+        if (!changed && !moved)
             return;
-        if (const std::optional<QMargins> frame = Read())
+        if (const std::optional<QMargins> frame = changed ? Read() : std::nullopt)
             Q_EMIT FrameChanged(*frame);
+        if (moved)
+            Q_EMIT Moved();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <qwindowdefs.h>
@@ -32,7 +33,8 @@ QSize ScreenPixels(const QScreen &screen);
 
 // Follows the frame the window manager puts round one top-level window, on a connection
 // of the program's own: the frame is asked for before the window is mapped, and every
-// later change of it is reported from the event loop as it happens.
+// later change of it, and every move of the window, is reported from the event loop as it
+// happens.
 class TFrameWatch final : public QObject
 {
     Q_OBJECT
@@ -47,9 +49,19 @@ public:
     // not take such requests or does not answer within `timeoutMs`.
     std::optional<QMargins> Ask(int timeoutMs);
 
+    // Where the window's client area is on the root window now, in device pixels, as the
+    // server has it; empty once the window is gone. Qt learns of the window manager's
+    // moves only as it reads their events, and may not have read them yet.
+    std::optional<QPoint> ClientCorner() const;
+
+    // Whether the window manager has the window minimised (iconic) now.
+    bool Minimised() const;
+
 Q_SIGNALS:
     // The frame the window manager has set, each time it sets it (device pixels).
     void FrameChanged(QMargins frame);
+    // The window has been mapped, put in a frame, moved or resized.
+    void Moved();
 
 private:
     TFrameWatch(xcb_connection_t *connection, WId window);
@@ -60,6 +72,7 @@ private:
     unsigned mWindow;
     unsigned mRoot = 0;
     unsigned mExtentsAtom = 0;
+    unsigned mStateAtom = 0;
     QSocketNotifier *mNotifier = nullptr;
 };
 

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void windowIsCentredInDevicePixels();
     void frameSetAfterMappingRecentres_data();
     void frameSetAfterMappingRecentres();
+    void frameToldWhileFramingWaitsForThePlace_data();
+    void frameToldWhileFramingWaitsForThePlace();
     void waylandOutputSizeOnTheDesktop_data();
     void waylandOutputSizeOnTheDesktop();
     void waylandOutputMatchesTheScreen_data();
@@ -194,6 +196,48 @@ void tst_WindowSystem::frameSetAfterMappingRecentres()
     const std::optional<QPoint> moved =
         CorrectedClientPlace(placed, assumed, actual, clientNow, centred, ratio);
     QCOMPARE(moved.value_or(QPoint(-1, -1)), movedTo);
+}
+
+void tst_WindowSystem::frameToldWhileFramingWaitsForThePlace_data()
+{
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QList<QPoint>>("seen"); // the client area's places, in order
+    QTest::addColumn<QPoint>("movedTo");     // (-1, -1): stays
+    QTest::addColumn<bool>("done");
+    const QPoint stays(-1, -1);
+    const QMargins breeze(0, 41, 0, 0);
+    // Placed for no frame with the client area at (294, 135); centred in breeze's frame at
+    // (294, 155). kwin keeps the client area at (294, 135) or puts the frame's corner there.
+    QTest::newRow("in place when the frame is told")
+        << breeze << QList<QPoint>{{294, 176}} << QPoint(294, 155) << true;
+    QTest::newRow("kwin: framed at the screen's corner, then moved into place")
+        << breeze << QList<QPoint>{{0, 0}, {294, 135}} << QPoint(294, 155) << true;
+    QTest::newRow("seen at the passing place again before its place")
+        << breeze << QList<QPoint>{{0, 0}, {0, 0}, {294, 176}} << QPoint(294, 155) << true;
+    QTest::newRow("still at the passing place")
+        << breeze << QList<QPoint>{{0, 0}, {0, 0}} << stays << false;
+    QTest::newRow("moved by the user, then dragged across its old place")
+        << breeze << QList<QPoint>{{100, 80}, {200, 100}, {294, 135}} << stays << true;
+    QTest::newRow("a frame as assumed says nothing")
+        << QMargins() << QList<QPoint>{{0, 0}, {100, 80}, {294, 135}} << stays << false;
+}
+
+void tst_WindowSystem::frameToldWhileFramingWaitsForThePlace()
+{
+    QFETCH(QMargins, frame);
+    QFETCH(QList<QPoint>, seen);
+    QFETCH(QPoint, movedTo);
+    QFETCH(bool, done);
+    TPlaceCorrection correction(QSize(1024, 768), QPoint(), QSize(436, 498), 1.0, QMargins());
+    QPoint moved(-1, -1);
+    for (const QPoint clientNow : seen) {
+        if (const std::optional<QPoint> to = correction.Seen(frame, clientNow)) {
+            QCOMPARE(moved, QPoint(-1, -1)); // once at most
+            moved = *to;
+        }
+    }
+    QCOMPARE(moved, movedTo);
+    QCOMPARE(correction.Done(), done);
 }
 
 void tst_WindowSystem::waylandOutputSizeOnTheDesktop_data()
