@@ -635,7 +635,7 @@ def case_desk(binary, out, workdir, server):
             problems += swatch_mismatches(picture, dict(zip(SWATCHES, (RED, LIME, BLUE, WHITE))),
                                           frames=True, origin=origin)
         if server.reads_title_bar:
-            window = check_title_bar(server, program, window)
+            window = check_title_bar(server, program, window, out)
             origin = window.client[:2]
 
         def aim(point):
@@ -742,7 +742,7 @@ def title_bar_plugin(program):
     return found.pop()
 
 
-def check_title_bar(server, program, window):
+def check_title_bar(server, program, window, out):
     """The title bar Qt draws where the compositor draws none, found where Qt draws it.
     Qt's GNOME-like one (its adwaita decoration plugin) offers the buttons the
     desktop's settings portal names, none here, where no portal runs; never maximise. Its
@@ -751,7 +751,8 @@ def check_title_bar(server, program, window):
     user can see, neither a frame at another size (no buffer the program makes after the
     press, in its protocol log, is larger than its window's) nor the window's place. The
     press is done once the compositor's answer to the request's withdrawal has been taken
-    and a frame committed after it. The window as found after the press."""
+    and a frame committed after it; a request never withdrawn fails, naming where the
+    window went. The window as found after the press."""
     buttons = server.title_bar_buttons(server.screenshot(), window)
     names = [name for name, _ in buttons]
     if title_bar_plugin(program) == "adwaita":
@@ -771,10 +772,11 @@ def check_title_bar(server, program, window):
     server.click_at(*dict(buttons)["maximise"])
 
     # Every place the window is seen at from the press on: a jump that comes back is a
-    # move a user sees too. The window's place is its client area's corner. The shell
-    # answers a maximise request with a copy of the window's old picture, which it shows
-    # beside the window until the program has answered the state's withdrawal: the desk
-    # then holds more than the window, whose corner has not moved.
+    # move a user sees too. The window's place is its client area's corner, found by its
+    # red swatch. Once, on a busy machine, the desk held more than the window for a
+    # moment, a block reaching past its lower right corner while the corner stayed: that
+    # is a note, its picture kept in out whatever the outcome, so that it can be told
+    # apart the next time it shows.
     sightings = []
     beside = []
 
@@ -795,7 +797,14 @@ def check_title_bar(server, program, window):
         committed = log.find("commit", acked, sent=True) if acked >= 0 else -1
         return log if committed >= 0 else None
 
-    log = wait_for("the maximise request to be made and taken back", settled)
+    try:
+        log = wait_for("the maximise request to be made and taken back", settled)
+    except TimedOut:
+        found = look()
+        where = f"at {found[0].outer}, client {found[0].client}" if found else "not found"
+        raise Failure(f"after a press on maximise the program did not take the request back "
+                      f"(no unset_maximized answered and committed in {before.path}); the "
+                      f"window is {where}; it was at {window.outer}, client {window.client}")
     # The window's buffers are the largest it makes; the pointer's images are smaller.
     window_size = max((int(w), int(h)) for w, h in before.arguments("create_buffer", sizes))
     larger = {(int(w), int(h)) for w, h in log.arguments("create_buffer", sizes,
@@ -826,6 +835,9 @@ def check_title_bar(server, program, window):
                       f"{[seen.outer for seen in sightings]} before it came back to "
                       f"{window.outer} (protocol log: {log.path})")
     if beside:
+        # Kept whatever the case's outcome, beside the desk's screenshots.
+        for i, seen in enumerate(beside):
+            seen.picture.save(os.path.join(out, f"e2e-desk-{server.desk}-beside-{i + 1}.png"))
         print(f"note: for a moment the desk held more than the window, in place: "
               f"{[seen.outer for seen in beside]}", flush=True)
     print("ok: a press on maximise leaves the window as it was, and no frame of another size "
