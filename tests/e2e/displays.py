@@ -1104,6 +1104,7 @@ class GnomeShell:
                 GSETTINGS_BACKEND="keyfile")
             wait_for("gnome-shell's Wayland socket", lambda: self.check_running() or
                      os.path.exists(os.path.join(self.runtime, self.SOCKET)))
+            self.wait_started(os.path.join(workdir, "gnome-shell.log"))
             self.leave_overview()
         except Exception:
             self.stop()
@@ -1179,6 +1180,18 @@ enable-hot-corners=false
         if self.outer:
             self.outer.stop()
         shutil.rmtree(self.home, ignore_errors=True)
+
+    def wait_started(self, log):
+        """Waits until the shell says it has started. Until then it shows its start-up in
+        the overview, and GNOME 48's may not end when a key leaves the overview early:
+        the shell then never hands a window the pointer."""
+        def started():
+            self.check_running()
+            with open(log, "rb") as f:
+                return b"GNOME Shell started at " in f.read()
+
+        wait_for("gnome-shell to say it has started (gnome-shell.log)", started,
+                 deadline=DEADLINE * 3, interval=0.2)
 
     def leave_overview(self):
         """The shell starts in its overview; Escape leaves it once the shell listens, which
