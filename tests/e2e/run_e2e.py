@@ -780,6 +780,10 @@ def check_title_bar(server, program, window, out):
     sightings = []
     beside = []
 
+    def place(seen):
+        """Where a window found on the desk stands, for a failure's message."""
+        return f"at {seen.outer}, client {seen.client}" if seen else "nowhere"
+
     def look():
         found = server.top_windows("Huevane")
         if found and found[0] != window:
@@ -801,10 +805,9 @@ def check_title_bar(server, program, window, out):
         log = wait_for("the maximise request to be made and taken back", settled)
     except TimedOut:
         found = look()
-        where = f"at {found[0].outer}, client {found[0].client}" if found else "not found"
         raise Failure(f"after a press on maximise the program did not take the request back "
                       f"(no unset_maximized answered and committed in {before.path}); the "
-                      f"window is {where}; it was at {window.outer}, client {window.client}")
+                      f"window is {place(found and found[0])}; it was {place(window)}")
     # The window's buffers are the largest it makes; the pointer's images are smaller.
     window_size = max((int(w), int(h)) for w, h in before.arguments("create_buffer", sizes))
     larger = {(int(w), int(h)) for w, h in log.arguments("create_buffer", sizes,
@@ -824,9 +827,8 @@ def check_title_bar(server, program, window, out):
         wait_for("the window where it was after a press on maximise", unchanged,
                  deadline=DEADLINE / 4)
     except TimedOut:
-        found = f"at {last[0].outer}, client {last[0].client}" if last else "nowhere"
-        raise Failure(f"after a press on maximise the window is {found}; it was at "
-                      f"{window.outer}, client {window.client} (protocol log: {log.path})")
+        raise Failure(f"after a press on maximise the window is {place(last and last[0])}; "
+                      f"it was {place(window)} (protocol log: {log.path})")
     if sightings:
         # The screenshot each sighting was found in goes beside the logs.
         for i, seen in enumerate(sightings):
