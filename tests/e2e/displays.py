@@ -1071,6 +1071,7 @@ class GnomeShell:
     It answers the questions an XServer answers, so the cases work with either."""
 
     SOCKET = "wayland-gnome"
+    LOG = "gnome-shell.log"  # the shell's own output, in workdir
     BACKGROUND = (0x34, 0x65, 0xA4)
     places_window = False
     tells_focus = False
@@ -1095,7 +1096,7 @@ class GnomeShell:
                                                    f"--address=unix:path={system_bus}"])
             wait_for("the stand-in system bus", lambda: os.path.exists(system_bus))
             self.shell = self.start(
-                workdir, "gnome-shell.log",
+                workdir, self.LOG,
                 ["dbus-run-session", "--", "gnome-shell", "--wayland", "--nested", "--no-x11",
                  "--wayland-display", self.SOCKET],
                 DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={system_bus}",
@@ -1104,7 +1105,7 @@ class GnomeShell:
                 GSETTINGS_BACKEND="keyfile")
             wait_for("gnome-shell's Wayland socket", lambda: self.check_running() or
                      os.path.exists(os.path.join(self.runtime, self.SOCKET)))
-            self.wait_started(os.path.join(workdir, "gnome-shell.log"))
+            self.wait_started(os.path.join(workdir, self.LOG))
             self.leave_overview()
         except Exception:
             self.stop()
@@ -1150,7 +1151,7 @@ enable-hot-corners=false
     def check_running(self):
         rc = self.shell.poll()
         if rc is not None:
-            raise Failure(f"gnome-shell ended with {describe_exit(rc)} (see gnome-shell.log)")
+            raise Failure(f"gnome-shell ended with {describe_exit(rc)} (see {self.LOG})")
 
     def __enter__(self):
         return self
@@ -1190,7 +1191,7 @@ enable-hot-corners=false
             with open(log, "rb") as f:
                 return b"GNOME Shell started at " in f.read()
 
-        wait_for("gnome-shell to say it has started (gnome-shell.log)", started,
+        wait_for(f"gnome-shell to say it has started ({self.LOG})", started,
                  deadline=DEADLINE * 3, interval=0.2)
 
     def leave_overview(self):
