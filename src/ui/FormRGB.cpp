@@ -28,18 +28,18 @@ int Scaled(int value, int measured, int designed)
                                    : -((-2 * n + designed) / (2 * designed)));
 }
 
-bool TakesFocus(ControlKind kind)
+bool TakesFocus(TControlKind kind)
 {
-    return kind == ControlKind::TrackBar || kind == ControlKind::ComboBox ||
-           kind == ControlKind::Memo || kind == ControlKind::SpinEdit;
+    return kind == TControlKind::TrackBar || kind == TControlKind::ComboBox ||
+           kind == TControlKind::Memo || kind == TControlKind::SpinEdit;
 }
 
-QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, int designed)
+QWidget *CreateControl(const TControlLayout &c, QWidget *parent, int measured, int designed)
 {
     const auto scale = [&](int v) { return Scaled(v, measured, designed); };
     QWidget *control = nullptr;
     switch (c.Kind) {
-    case ControlKind::Label: {
+    case TControlKind::Label: {
         auto *label = new TLabel(parent);
         if (c.ValueLabel) {
             label->SetAutoSize(false);
@@ -48,22 +48,22 @@ QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, in
         control = label;
         break;
     }
-    case ControlKind::GroupBox:
+    case TControlKind::GroupBox:
         control = new TGroupBox(parent);
         break;
-    case ControlKind::Shape:
+    case TControlKind::Shape:
         control = new TShape(parent);
         break;
-    case ControlKind::TrackBar:
+    case TControlKind::TrackBar:
         control = new TTrackBar(parent);
         break;
-    case ControlKind::ComboBox:
+    case TControlKind::ComboBox:
         control = new TComboBox(parent);
         break;
-    case ControlKind::Memo:
+    case TControlKind::Memo:
         control = new TMemo(parent);
         break;
-    case ControlKind::SpinEdit:
+    case TControlKind::SpinEdit:
         control = new TSpinEdit(parent);
         break;
     }
@@ -77,16 +77,16 @@ QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, in
     // The stored settings, in the order the layout gives them.
     const QString caption = c.Caption ? QString::fromLatin1(c.Caption) : QString();
     switch (c.Kind) {
-    case ControlKind::Label:
+    case TControlKind::Label:
         static_cast<TLabel *>(control)->SetCaption(caption);
         break;
-    case ControlKind::GroupBox:
+    case TControlKind::GroupBox:
         static_cast<TGroupBox *>(control)->setTitle(caption);
         break;
-    case ControlKind::Shape:
+    case TControlKind::Shape:
         static_cast<TShape *>(control)->SetBrushColor(c.BrushColor);
         break;
-    case ControlKind::TrackBar: {
+    case TControlKind::TrackBar: {
         auto *trackBar = static_cast<TTrackBar *>(control);
         // The maximum before the position: the other way round the position would be
         // clamped to the default maximum of 10.
@@ -95,7 +95,7 @@ QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, in
         trackBar->SetPosition(TrackBarMax);
         break;
     }
-    case ControlKind::ComboBox: {
+    case TControlKind::ComboBox: {
         auto *combo = static_cast<TComboBox *>(control);
         for (const TNonDitheredColor &row : NonDitheredTable)
             combo->addItem(QString::fromLatin1(row.ItemText.data(),
@@ -105,9 +105,9 @@ QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, in
             combo->setMaxVisibleItems(c.VisibleRows);
         break;
     }
-    case ControlKind::Memo:
+    case TControlKind::Memo:
         break;
-    case ControlKind::SpinEdit: {
+    case TControlKind::SpinEdit: {
         auto *spin = static_cast<TSpinEdit *>(control);
         spin->SetMaxValue(SpinEditMaxValue);
         spin->SetMinValue(SpinEditMinValue);
@@ -123,8 +123,8 @@ QWidget *CreateControl(const ControlLayout &c, QWidget *parent, int measured, in
 void CollectTabCycle(const char *parent, const QHash<QString, QWidget *> &controls,
                      QList<QWidget *> &cycle)
 {
-    std::vector<const ControlLayout *> children;
-    for (const ControlLayout &c : FormRGBControls) {
+    std::vector<const TControlLayout *> children;
+    for (const TControlLayout &c : FormRGBControls) {
         const bool sameParent = (parent == nullptr && c.Parent == nullptr) ||
                                 (parent && c.Parent && std::string_view(parent) == c.Parent);
         if (sameParent && c.TabOrder >= 0)
@@ -132,11 +132,11 @@ void CollectTabCycle(const char *parent, const QHash<QString, QWidget *> &contro
     }
     std::stable_sort(
         children.begin(), children.end(),
-        [](const ControlLayout *a, const ControlLayout *b) { return a->TabOrder < b->TabOrder; });
-    for (const ControlLayout *c : children) {
+        [](const TControlLayout *a, const TControlLayout *b) { return a->TabOrder < b->TabOrder; });
+    for (const TControlLayout *c : children) {
         if (TakesFocus(c->Kind))
             cycle.append(controls.value(QString::fromLatin1(c->Name)));
-        if (c->Kind == ControlKind::GroupBox)
+        if (c->Kind == TControlKind::GroupBox)
             CollectTabCycle(c->Name, controls, cycle);
     }
 }
@@ -163,7 +163,7 @@ void TFormRGB::Load(int textHeight)
     SetClientSize(scale(FormRGBWindow.ClientWidth), scale(FormRGBWindow.ClientHeight));
 
     QHash<QString, QWidget *> controls;
-    for (const ControlLayout &c : FormRGBControls) {
+    for (const TControlLayout &c : FormRGBControls) {
         QWidget *parent = c.Parent ? controls.value(QString::fromLatin1(c.Parent)) : this;
         controls.insert(QString::fromLatin1(c.Name),
                         CreateControl(c, parent, textHeight, designed));

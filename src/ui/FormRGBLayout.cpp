@@ -3,7 +3,7 @@
 
 #include "FormRGBLayout.h"
 
-const FormLayout FormRGBWindow = {
+const TFormLayout FormRGBWindow = {
     .Caption = "Huevane",
     .ClientWidth = 436,
     .ClientHeight = 498,
@@ -13,10 +13,10 @@ const FormLayout FormRGBWindow = {
 
 namespace {
 
-using K = ControlKind;
+using K = TControlKind;
 
 // The four groups share their place across the window, their size and their caption font.
-ControlLayout GroupBox(const char *name, int top, const char *caption, int tabOrder)
+TControlLayout GroupBox(const char *name, int top, const char *caption, int tabOrder)
 {
     return {.Name = name,
             .Kind = K::GroupBox,
@@ -31,7 +31,7 @@ ControlLayout GroupBox(const char *name, int top, const char *caption, int tabOr
 }
 
 // In each group the swatch, the value label and the slider sit at the same places.
-ControlLayout Swatch(const char *name, const char *parent, TColor colour, const char *accessible)
+TControlLayout Swatch(const char *name, const char *parent, TColor colour, const char *accessible)
 {
     return {.Name = name,
             .Kind = K::Shape,
@@ -44,7 +44,7 @@ ControlLayout Swatch(const char *name, const char *parent, TColor colour, const 
             .AccessibleName = accessible};
 }
 
-ControlLayout ValueLabel(const char *name, const char *parent)
+TControlLayout ValueLabel(const char *name, const char *parent)
 {
     return {.Name = name,
             .Kind = K::Label,
@@ -58,7 +58,7 @@ ControlLayout ValueLabel(const char *name, const char *parent)
             .ValueLabel = true};
 }
 
-ControlLayout Slider(const char *name, const char *parent, const char *accessible)
+TControlLayout Slider(const char *name, const char *parent, const char *accessible)
 {
     return {.Name = name,
             .Kind = K::TrackBar,
@@ -74,7 +74,7 @@ ControlLayout Slider(const char *name, const char *parent, const char *accessibl
 } // namespace
 
 // Stored order. The blue group comes before the green one although it sits below it.
-const std::array<ControlLayout, 21> FormRGBControls = {{
+const std::array<TControlLayout, 21> FormRGBControls = {{
     {.Name = "Label1",
      .Kind = K::Label,
      .Left = 3,

@@ -11,7 +11,7 @@
 
 #include <array>
 
-enum class ControlKind
+enum class TControlKind
 {
     Label,
     GroupBox,
@@ -22,10 +22,10 @@ enum class ControlKind
     SpinEdit
 };
 
-struct ControlLayout
+struct TControlLayout
 {
     const char *Name;
-    ControlKind Kind;
+    TControlKind Kind;
     const char *Parent = nullptr; // nullptr: the window itself
     int Left = 0, Top = 0, Width = 0, Height = 0;
     const char *Caption = nullptr;
@@ -38,7 +38,7 @@ struct ControlLayout
     int VisibleRows = 0; // rows an opened drop-down list shows; 0 keeps the control's own
 };
 
-struct FormLayout
+struct TFormLayout
 {
     const char *Caption;
     int ClientWidth, ClientHeight;
@@ -46,8 +46,8 @@ struct FormLayout
     int TextHeight; // the window font's line height the layout was made for
 };
 
-extern const FormLayout FormRGBWindow;
-extern const std::array<ControlLayout, 21> FormRGBControls;
+extern const TFormLayout FormRGBWindow;
+extern const std::array<TControlLayout, 21> FormRGBControls;
 
 // Slider settings shared by the three channel sliders.
 inline constexpr int TrackBarMax = 255;
