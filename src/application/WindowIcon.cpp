@@ -34,10 +34,10 @@ QIcon ReadIcon(const QStringList &pngFiles)
 
 // Waits for the first paint of a window, then sets the icon from the event loop, after
 // that paint has reached the screen.
-class IconAfterFirstFrame : public QObject
+class TIconAfterFirstFrame : public QObject
 {
 public:
-    IconAfterFirstFrame(const QStringList &pngFiles, QObject *parent)
+    TIconAfterFirstFrame(const QStringList &pngFiles, QObject *parent)
         : QObject(parent),
           mFiles(pngFiles)
     {}
@@ -69,7 +69,7 @@ private:
 void SetWindowIconAfterFirstFrame(const QStringList &pngFiles)
 {
     QCoreApplication *application = QCoreApplication::instance();
-    application->installEventFilter(new IconAfterFirstFrame(pngFiles, application));
+    application->installEventFilter(new TIconAfterFirstFrame(pngFiles, application));
 }
 
 QStringList ResourceIconFiles(const QString &appId)

@@ -27,14 +27,14 @@ TColor ValueOf(const QColor &colour)
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
-struct SysColorRole
+struct TSysColorRole
 {
     QPalette::ColorGroup Group;
     QPalette::ColorRole Role;
 };
 
 // The 25 display elements, in element order, as roles of the running style's palette.
-constexpr SysColorRole SysColorRoles[] = {
+constexpr TSysColorRole SysColorRoles[] = {
     {QPalette::Active, QPalette::Mid},             // scroll bar
     {QPalette::Active, QPalette::Dark},            // desktop background
     {QPalette::Active, QPalette::Highlight},       // active caption
@@ -68,7 +68,7 @@ TColor GetSysColor(int index)
 {
     if (index < 0 || index >= static_cast<int>(std::size(SysColorRoles)))
         return 0;
-    const SysColorRole &element = SysColorRoles[index];
+    const TSysColorRole &element = SysColorRoles[index];
     return ValueOf(QGuiApplication::palette().color(element.Group, element.Role));
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 // Holding a button steps again after 400 ms, then every 100 ms. No modifier makes a step
 // bigger: Ctrl with an arrow key or the wheel steps by one like the rest.
-class SpinEditStyle : public QProxyStyle
+class TSpinEditStyle : public QProxyStyle
 {
 public:
     using QProxyStyle::QProxyStyle;
@@ -82,7 +82,7 @@ TFocusMove FocusMoveOf(const QFocusEvent *event)
 
 TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
 {
-    setStyle(SharedStyle<SpinEditStyle>());
+    setStyle(SharedStyle<TSpinEditStyle>());
     setFocusPolicy(Qt::WheelFocus); // the wheel takes the focus first, as a click does
     setAccelerated(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);

@@ -33,7 +33,7 @@ bool IsScrollKey(int key)
 }
 
 // A click beside the thumb steps by a page; only the middle button jumps there.
-class TrackBarStyle : public QProxyStyle
+class TTrackBarStyle : public QProxyStyle
 {
 public:
     using QProxyStyle::QProxyStyle;
@@ -112,7 +112,7 @@ private:
 
 TTrackBar::TTrackBar(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
-    setStyle(SharedStyle<TrackBarStyle>());
+    setStyle(SharedStyle<TTrackBarStyle>());
     setFocusPolicy(Qt::WheelFocus); // the wheel takes the focus first, as a click does
     setRange(0, 10);
     setSingleStep(1);

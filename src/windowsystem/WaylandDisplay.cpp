@@ -112,11 +112,11 @@ template<typename Listener> void AddListener(void *proxy, const Listener &listen
         Proxy(proxy), reinterpret_cast<void (**)(void)>(const_cast<Listener *>(&listener)), data);
 }
 
-struct DisconnectDeleter
+struct TDisconnectDeleter
 {
     void operator()(wl_display *display) const { gClient.displayDisconnect(display); }
 };
-struct RegistryDeleter
+struct TRegistryDeleter
 {
     void operator()(wl_registry *registry) const { gClient.proxyDestroy(Proxy(registry)); }
 };
@@ -208,7 +208,7 @@ QList<TOutput> ReadOutputsThrough(wl_display *connection, wl_display *display,
     };
     Outputs outputs;
     {
-        const std::unique_ptr<wl_registry, RegistryDeleter> registry(
+        const std::unique_ptr<wl_registry, TRegistryDeleter> registry(
             reinterpret_cast<wl_registry *>(gClient.proxyMarshalFlags(
                 Proxy(display), WL_DISPLAY_GET_REGISTRY, gClient.registryInterface,
                 gClient.proxyGetVersion(Proxy(display)), 0, nullptr)));
@@ -259,7 +259,7 @@ QList<TOutput> ReadOutputs()
         gClient.eventQueueDestroy(queue);
         return read;
     }
-    const std::unique_ptr<wl_display, DisconnectDeleter> own(gClient.displayConnect(nullptr));
+    const std::unique_ptr<wl_display, TDisconnectDeleter> own(gClient.displayConnect(nullptr));
     if (!own)
         return {};
     return ReadOutputsThrough(own.get(), own.get(), nullptr);

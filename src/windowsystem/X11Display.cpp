@@ -21,17 +21,17 @@
 namespace X11Display {
 namespace {
 
-struct FreeDeleter
+struct TFreeDeleter
 {
     void operator()(void *p) const { std::free(p); }
 };
-template<typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+template<typename T> using Reply = std::unique_ptr<T, TFreeDeleter>;
 
-struct DisconnectDeleter
+struct TDisconnectDeleter
 {
     void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
 };
-using OwnConnection = std::unique_ptr<xcb_connection_t, DisconnectDeleter>;
+using OwnConnection = std::unique_ptr<xcb_connection_t, TDisconnectDeleter>;
 
 // The RandR extension's client library, loaded at run time: Qt's X11 platform loads it, and
 // only that platform needs it.
