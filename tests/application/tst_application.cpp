@@ -44,14 +44,14 @@ private:
 
 void tst_Application::errorBoxLooksRight()
 {
-    ErrorBoxWatcher watcher;
+    TErrorBoxWatcher watcher;
     CallHandler([](QObject *) { throw ERangeError(); }, nullptr);
-    QCOMPARE(watcher.boxes().size(), 1);
-    const ErrorBoxWatcher::Box box = watcher.boxes().front();
-    QCOMPARE(box.title, QStringLiteral("tst_application")); // the executable's name
-    QCOMPARE(box.text, QStringLiteral("Range check error."));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, 1);
+    QCOMPARE(watcher.Boxes().size(), 1);
+    const TErrorBoxWatcher::TBox box = watcher.Boxes().front();
+    QCOMPARE(box.Title, QStringLiteral("tst_application")); // the executable's name
+    QCOMPARE(box.Text, QStringLiteral("Range check error."));
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(box.Buttons, 1);
 }
 
 namespace {
@@ -75,17 +75,17 @@ public:
 
 void tst_Application::creationErrorIsShownOnceAndConstructionGoesOn()
 {
-    ErrorBoxWatcher watcher;
+    TErrorBoxWatcher watcher;
     TApplication application;
     application.CreateForm(FailingForm::Global);
     QVERIFY(FailingForm::Global);
     QVERIFY(FailingForm::GlobalWasSet);
     QVERIFY(!FailingForm::WasVisible);
-    QCOMPARE(watcher.texts(), QStringList{"Integer overflow."});
+    QCOMPARE(watcher.Texts(), QStringList{"Integer overflow."});
     QCOMPARE(application.MainForm(), FailingForm::Global);
     FailingForm::Global->ShowFirstTime();
     QVERIFY(QTest::qWaitForWindowExposed(FailingForm::Global));
-    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.Boxes().size(), 1);
 }
 
 namespace {
@@ -104,14 +104,14 @@ public:
 
 void tst_Application::failedConstructionClearsTheGlobal()
 {
-    ErrorBoxWatcher watcher;
+    TErrorBoxWatcher watcher;
     TApplication application;
     QVERIFY_THROWS_EXCEPTION(EOutOfResources, application.CreateForm(UnbuildableForm::Global));
     QVERIFY(UnbuildableForm::GlobalWasSet);
     QVERIFY(!UnbuildableForm::Global);
     QVERIFY(!application.MainForm());
     QCOMPARE(application.Run(), 0);     // no main window: nothing to run
-    QVERIFY(watcher.boxes().isEmpty()); // the caller reports it, not the guard
+    QVERIFY(watcher.Boxes().isEmpty()); // the caller reports it, not the guard
 }
 
 void tst_Application::everyCreatedFormIsOwned()
@@ -159,10 +159,10 @@ void tst_Application::windowIconComesAfterTheFirstFrame()
     QCoreApplication::processEvents();
     QVERIFY(QApplication::windowIcon().isNull()); // nothing painted yet
 
-    EventCounter painted(&window, QEvent::Paint);
+    TEventCounter painted(&window, QEvent::Paint);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(painted.count > 0);
+    QTRY_VERIFY(painted.Count > 0);
     QTRY_COMPARE(QApplication::windowIcon().availableSizes(),
                  (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
     QCOMPARE(window.windowIcon().availableSizes().size(), 2);
@@ -176,16 +176,16 @@ void tst_Application::answerToAWithdrawnMaximiseRepaintsTheWindow()
 {
     TForm form;
     form.SetClientSize(120, 80);
-    EventCounter painted(&form, QEvent::Paint);
+    TEventCounter painted(&form, QEvent::Paint);
     form.ShowFirstTime();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY(painted.count > 0);
+    QTRY_VERIFY(painted.Count > 0);
     QCoreApplication::processEvents();
-    painted.count = 0;
+    painted.Count = 0;
 
     QWindowStateChangeEvent answer(Qt::WindowMaximized);
     QCoreApplication::sendEvent(form.windowHandle(), &answer);
-    QTRY_VERIFY(painted.count > 0);
+    QTRY_VERIFY(painted.Count > 0);
     QCOMPARE(form.windowState() & Qt::WindowMaximized, Qt::WindowStates());
 }
 

@@ -224,27 +224,27 @@ void tst_Controls::errorBoxText()
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBoxText(message.toStdString()), shown);
-    ErrorBoxWatcher watcher;
+    TErrorBoxWatcher watcher;
     CallHandler([&](QObject *) { throw Exception(message.toStdString()); }, nullptr);
-    QCOMPARE(watcher.texts(), QStringList{shown});
+    QCOMPARE(watcher.Texts(), QStringList{shown});
 }
 
 void tst_Controls::abortIsSilent()
 {
-    ErrorBoxWatcher watcher;
+    TErrorBoxWatcher watcher;
     bool after = false;
     CallHandler([](QObject *) { throw EAbort(); }, nullptr);
     CallHandler([&](QObject *) { after = true; }, nullptr);
     // The box is modal and would have come and gone within CallHandler.
-    QVERIFY(watcher.boxes().isEmpty());
+    QVERIFY(watcher.Boxes().isEmpty());
     QVERIFY(after);
 }
 
 void tst_Controls::otherErrorsAreReportedToo()
 {
-    ErrorBoxWatcher watcher;
+    TErrorBoxWatcher watcher;
     CallHandler([](QObject *) { throw std::runtime_error("Out of something"); }, nullptr);
-    QCOMPARE(watcher.texts(), QStringList{"Out of something."});
+    QCOMPARE(watcher.Texts(), QStringList{"Out of something."});
 }
 
 void tst_Controls::trackBarFiresOncePerStepAndOnceAtTheEnd_data()
@@ -334,7 +334,7 @@ void tst_Controls::trackBarDragFiresWhileMovingAndEndsOnRelease()
 void tst_Controls::errorDuringDragEndsTheDrag()
 {
     Window w;
-    ErrorBoxWatcher watcher;
+    TErrorBoxWatcher watcher;
     w.trackBar->OnChange = [](QObject *) { throw ERangeError(); };
     const QPoint start = ThumbRect(w.trackBar).center();
     QTest::mousePress(w.trackBar, Qt::LeftButton, {}, start);
@@ -343,7 +343,7 @@ void tst_Controls::errorDuringDragEndsTheDrag()
                      QPointF(w.trackBar->mapToGlobal(start + QPoint(30, 0))), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w.trackBar, &move);
-    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.Boxes().size(), 1);
     QVERIFY(!w.trackBar->isSliderDown());
     QVERIFY(!QWidget::mouseGrabber());
     // The next action is handled normally.
@@ -489,12 +489,12 @@ void tst_Controls::spinEditUpButtonAndHoldRepeats()
     QTest::mouseClick(w.spin, Qt::LeftButton, {}, up);
     QCOMPARE(seen, QStringList{"1"});
     // Held down, the button steps again on its own and stops at the maximum.
-    EventCounter repeats(w.spin, QEvent::Timer);
+    TEventCounter repeats(w.spin, QEvent::Timer);
     QTest::mousePress(w.spin, Qt::LeftButton, {}, up);
     QTRY_COMPARE_WITH_TIMEOUT(w.spin->Text(), QStringLiteral("2"), 5000);
     // Still held at the maximum: a few more repeats come and change nothing.
-    const int atMaximum = repeats.count;
-    QTRY_VERIFY_WITH_TIMEOUT(repeats.count >= atMaximum + 3, 5000);
+    const int atMaximum = repeats.Count;
+    QTRY_VERIFY_WITH_TIMEOUT(repeats.Count >= atMaximum + 3, 5000);
     QTest::mouseRelease(w.spin, Qt::LeftButton, {}, up);
     QCOMPARE(seen, (QStringList{"1", "2"}));
     const QPoint down = SpinButtonRect(w.spin, QStyle::SC_SpinBoxDown).center();
@@ -741,24 +741,24 @@ void tst_Controls::swatchRepaintsOnlyOnChange()
     // a repaint the swatch had asked for would have come too.
     auto *marker = new QWidget(&top);
     marker->setGeometry(80, 0, 10, 10);
-    EventCounter markerPaints(marker, QEvent::Paint);
+    TEventCounter markerPaints(marker, QEvent::Paint);
     const auto repaintPassed = [&] {
-        const int before = markerPaints.count;
+        const int before = markerPaints.Count;
         marker->update();
-        return QTest::qWaitFor([&] { return markerPaints.count > before; });
+        return QTest::qWaitFor([&] { return markerPaints.Count > before; });
     };
     top.show();
     QVERIFY(QTest::qWaitForWindowExposed(&top));
     QVERIFY(repaintPassed());
-    EventCounter counter(shape, QEvent::Paint);
+    TEventCounter counter(shape, QEvent::Paint);
     shape->SetBrushColor(0x00FFFFFF); // the default it already holds
     QVERIFY(repaintPassed());
-    QCOMPARE(counter.count, 0);
+    QCOMPARE(counter.Count, 0);
     shape->SetBrushColor(0x000000FF);
-    QTRY_COMPARE(counter.count, 1);
+    QTRY_COMPARE(counter.Count, 1);
     shape->SetBrushColor(0x000000FF);
     QVERIFY(repaintPassed());
-    QCOMPARE(counter.count, 1);
+    QCOMPARE(counter.Count, 1);
 }
 
 void tst_Controls::swatchOnPaletteDisplay()

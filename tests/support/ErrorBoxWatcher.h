@@ -14,36 +14,35 @@
 #include <QStringList>
 #include <QTimer>
 
-class ErrorBoxWatcher : public QObject
+class TErrorBoxWatcher : public QObject
 {
 public:
-    struct Box
+    struct TBox
     {
-        QString title;
-        QString text;
-        QMessageBox::Icon icon;
-        int buttons;
+        QString Title;
+        QString Text;
+        QMessageBox::Icon Icon;
+        int Buttons;
     };
 
-    ErrorBoxWatcher()
+    TErrorBoxWatcher()
     {
         mTimer.setInterval(5);
-        connect(&mTimer, &QTimer::timeout, this, &ErrorBoxWatcher::closeBoxes);
+        connect(&mTimer, &QTimer::timeout, this, &TErrorBoxWatcher::CloseBoxes);
         mTimer.start();
     }
 
-    const QList<Box> &boxes() const { return mBoxes; }
-    QStringList texts() const
+    const QList<TBox> &Boxes() const { return mBoxes; }
+    QStringList Texts() const
     {
         QStringList list;
-        for (const Box &b : mBoxes)
-            list << b.text;
+        for (const TBox &b : mBoxes)
+            list << b.Text;
         return list;
     }
-    void clear() { mBoxes.clear(); }
 
 private:
-    void closeBoxes()
+    void CloseBoxes()
     {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *box = qobject_cast<QMessageBox *>(w);
@@ -59,5 +58,5 @@ private:
     }
 
     QTimer mTimer;
-    QList<Box> mBoxes;
+    QList<TBox> mBoxes;
 };

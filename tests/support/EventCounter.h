@@ -9,17 +9,17 @@
 
 // Counts the events of one type a widget receives: paint events, or the timer events a
 // spin box's auto-repeat comes as.
-class EventCounter : public QObject
+class TEventCounter : public QObject
 {
 public:
-    EventCounter(QWidget *w, QEvent::Type type) : mType(type) { w->installEventFilter(this); }
-    int count = 0;
+    TEventCounter(QWidget *w, QEvent::Type type) : mType(type) { w->installEventFilter(this); }
+    int Count = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == mType)
-            ++count;
+            ++Count;
         return false;
     }
 

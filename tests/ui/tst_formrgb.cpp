@@ -45,7 +45,7 @@ char *toString(const Shown &s)
 struct Window
 {
     TApplication application;
-    ErrorBoxWatcher watcher; // closes every error box, so no test can hang on one
+    TErrorBoxWatcher watcher; // closes every error box, so no test can hang on one
     TFormRGB *form = nullptr;
 
     Window()
@@ -89,7 +89,7 @@ struct Window
     {
         enterHighByte();
         QTest::keyClicks(form->SpinEditHighByte, QStringLiteral("128"));
-        QCOMPARE(watcher.boxes().size(), 1);
+        QCOMPARE(watcher.Boxes().size(), 1);
         settle();
     }
 
@@ -110,7 +110,7 @@ struct Window
 struct ReportWindow
 {
     TApplication application;
-    ErrorBoxWatcher watcher;
+    TErrorBoxWatcher watcher;
     TScriptedDevices devices;
     TFormRGB *form = nullptr;
 
@@ -408,7 +408,7 @@ void tst_FormRGB::reportOfATrueColourDisplay()
     for (qsizetype i = 0; i < std::max(lines.size(), expected.size()); ++i)
         QCOMPARE(lines.value(i), expected.value(i));
     QCOMPARE(w.form->MemoInfo->Lines()->Count(), 20);
-    QVERIFY(w.watcher.boxes().isEmpty());
+    QVERIFY(w.watcher.Boxes().isEmpty());
     // Every window figure was asked of the window's device anew, through the global.
     QCOMPARE(w.devices.WindowObtains(), 2 + 3 + 16);
     QCOMPARE(w.devices.ScreenObtains(), 2);
@@ -455,13 +455,13 @@ void tst_FormRGB::reportEndsAtAnOverflowAndTheWindowStillOpens()
     screen[PLANES] = 100000000; // 24 x 100000000 leaves the 32-bit range
     ReportWindow w(screen, TrueColour);
     QCOMPARE(w.form->MemoInfo->Text(), QString());
-    QCOMPARE(w.watcher.texts(), QStringList{"Integer overflow."});
+    QCOMPARE(w.watcher.Texts(), QStringList{"Integer overflow."});
     QCOMPARE(w.devices.ScreenObtains(), w.devices.ScreenReleases());
     w.form->ShowFirstTime();
     QVERIFY(QTest::qWaitForWindowExposed(w.form));
     QCOMPARE(w.form->LabelColorName->Caption(), QStringLiteral("White"));
     QCOMPARE(w.form->TrackBarGreen->Position(), 255);
-    QCOMPARE(w.watcher.boxes().size(), 1);
+    QCOMPARE(w.watcher.Boxes().size(), 1);
 }
 
 void tst_FormRGB::reportKeepsTheLinesBeforeAFailingWindowDevice()
@@ -471,7 +471,7 @@ void tst_FormRGB::reportKeepsTheLinesBeforeAFailingWindowDevice()
     QCOMPARE(
         w.form->MemoInfo->Text(),
         QStringLiteral("True Color Device; Color Depth = 16777216 Colors; Pixels:  1024 x 768\n"));
-    QCOMPARE(w.watcher.texts(), QStringList{"Error creating window device context."});
+    QCOMPARE(w.watcher.Texts(), QStringList{"Error creating window device context."});
 }
 
 void tst_FormRGB::reportOfTheRealDisplay()
@@ -481,7 +481,7 @@ void tst_FormRGB::reportOfTheRealDisplay()
     QCOMPARE(
         (*w.form->MemoInfo->Lines())[0],
         QStringLiteral("True Color Device; Color Depth = 16777216 Colors; Pixels:  800 x 800"));
-    QVERIFY(w.watcher.boxes().isEmpty());
+    QVERIFY(w.watcher.Boxes().isEmpty());
 }
 
 void tst_FormRGB::workedExampleGreenTo128()
@@ -564,7 +564,7 @@ void tst_FormRGB::typingTheHighByte()
     QFETCH(QString, nameAfterLeaving);
     Window w;
     w.show();
-    ErrorBoxWatcher &watcher = w.watcher;
+    TErrorBoxWatcher &watcher = w.watcher;
     TSpinEdit *spin = w.form->SpinEditHighByte;
     if (typed == u"\b")
         spin->setFocus(Qt::MouseFocusReason); // the caret after the "0"
@@ -579,29 +579,29 @@ void tst_FormRGB::typingTheHighByte()
         seen << w.name();
     }
     QCOMPARE(seen, names);
-    QCOMPARE(watcher.boxes().size(), boxes);
+    QCOMPARE(watcher.Boxes().size(), boxes);
     w.settle();
-    for (const ErrorBoxWatcher::Box &box : watcher.boxes())
-        QCOMPARE(box.text, QStringLiteral("Range check error."));
+    for (const TErrorBoxWatcher::TBox &box : watcher.Boxes())
+        QCOMPARE(box.Text, QStringLiteral("Range check error."));
     // Leaving by Tab moves on to the red slider.
     QTest::keyClick(spin, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w.form->TrackBarRed);
     QCOMPARE(spin->Text(), textAfterLeaving);
     QCOMPARE(w.name(), nameAfterLeaving);
-    QCOMPARE(watcher.boxes().size(), boxes);
+    QCOMPARE(watcher.Boxes().size(), boxes);
 }
 
 void tst_FormRGB::clickingASliderAfterAFailingHighByteClampsFirst()
 {
     Window w;
     w.show();
-    ErrorBoxWatcher &watcher = w.watcher;
+    TErrorBoxWatcher &watcher = w.watcher;
     TFormRGB *f = w.form;
     w.typeFailingHighByte();
     const QRect thumb = ThumbRect(f->TrackBarRed);
     QTest::mouseClick(f->TrackBarRed, Qt::LeftButton, {},
                       QPoint(thumb.left() - 30, thumb.center().y()));
-    QCOMPARE(watcher.boxes().size(), 1); // no second box: the box clamped before the click
+    QCOMPARE(watcher.Boxes().size(), 1); // no second box: the box clamped before the click
     QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("2"));
     QCOMPARE(f->TrackBarRed->Position(), 253);
     QCOMPARE(f->LabelRedValue->Caption(), QStringLiteral("253"));
@@ -616,10 +616,10 @@ void tst_FormRGB::aFurtherDigitCanComposeAgain()
 {
     Window w;
     w.show();
-    ErrorBoxWatcher &watcher = w.watcher;
+    TErrorBoxWatcher &watcher = w.watcher;
     w.enterHighByte();
     QTest::keyClicks(w.form->SpinEditHighByte, QStringLiteral("1280"));
-    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.Boxes().size(), 1);
     QCOMPARE(w.name(), QStringLiteral("clWhite"));
     QCOMPARE(w.colour(w.form->ShapeRed), 0x000000FFu);
 }
@@ -657,11 +657,11 @@ void tst_FormRGB::pastingIntoTheHighByteBox()
     QFETCH(QString, name);
     Window w;
     w.show();
-    ErrorBoxWatcher &watcher = w.watcher;
+    TErrorBoxWatcher &watcher = w.watcher;
     w.enterHighByte();
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(w.form->SpinEditHighByte, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(watcher.boxes().size(), boxes);
+    QCOMPARE(watcher.Boxes().size(), boxes);
     QCOMPARE(w.name(), name);
 }
 
@@ -679,13 +679,13 @@ void tst_FormRGB::upButtonAt128GivesTwoWithoutABox()
 {
     Window w;
     w.show();
-    ErrorBoxWatcher &watcher = w.watcher;
+    TErrorBoxWatcher &watcher = w.watcher;
     TSpinEdit *spin = w.form->SpinEditHighByte;
     w.typeFailingHighByte();
     QTest::mouseClick(spin, Qt::LeftButton, {},
                       SpinButtonRect(spin, QStyle::SC_SpinBoxUp).center());
     QCOMPARE(spin->Text(), QStringLiteral("2"));
-    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.Boxes().size(), 1);
     QCOMPARE(w.name(), QStringLiteral("$02FFFFFF"));
 }
 
@@ -693,7 +693,7 @@ void tst_FormRGB::sliderMovedWhileTheHighByteFails()
 {
     Window w;
     w.show();
-    ErrorBoxWatcher &watcher = w.watcher;
+    TErrorBoxWatcher &watcher = w.watcher;
     TFormRGB *f = w.form;
     w.pick(13); // Red: sliders 255, 0, 0; name "clRed"
     w.typeFailingHighByte();
@@ -701,7 +701,7 @@ void tst_FormRGB::sliderMovedWhileTheHighByteFails()
     QTest::keyClick(f->TrackBarRed, Qt::Key_Left);
     w.settle();
     QVERIFY(f->SpinEditHighByte->hasFocus());
-    QCOMPARE(watcher.boxes().size(), 3);
+    QCOMPARE(watcher.Boxes().size(), 3);
     QCOMPARE(f->TrackBarRed->Position(), 254);
     QCOMPARE(f->LabelRedValue->Caption(), QStringLiteral("254"));
     // The slider's swatch, the composite and its name stay as "12" left them, and so
@@ -741,13 +741,13 @@ void tst_FormRGB::wheelWithAFailingHighByte()
     QFETCH(QString, name);
     Window w;
     w.show();
-    ErrorBoxWatcher &watcher = w.watcher;
+    TErrorBoxWatcher &watcher = w.watcher;
     TFormRGB *f = w.form;
     w.typeFailingHighByte();
     QWidget *target = overList ? static_cast<QWidget *>(f->ComboBoxNonDither) : f->TrackBarRed;
     const QPoint at = overList ? target->rect().center() : ThumbRect(f->TrackBarRed).center();
     WheelNotch(target, at, false);
-    QCOMPARE(watcher.boxes().size(), 1);
+    QCOMPARE(watcher.Boxes().size(), 1);
     QCOMPARE(QApplication::focusWidget(), target);
     QCOMPARE(f->SpinEditHighByte->Text(), QStringLiteral("2"));
     QCOMPARE(f->TrackBarRed->Position(), red);
@@ -833,7 +833,7 @@ void tst_FormRGB::pickingWithAHighByte()
     QCOMPARE(w.colour(f->ShapeRGB), 0x01FFFFFFu);
     QCOMPARE(w.name(), QStringLiteral("$01FFFFFF"));
     QCOMPARE(f->ComboBoxNonDither->ItemIndex(), 19);
-    QVERIFY(w.watcher.boxes().isEmpty());
+    QVERIFY(w.watcher.Boxes().isEmpty());
 }
 
 void tst_FormRGB::selectionKeptOnHighByteClearedOnSlider()

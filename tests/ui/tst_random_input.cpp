@@ -543,7 +543,7 @@ private:
     Random mRandom;
     Model mModel;
     TApplication mApplication;
-    ErrorBoxWatcher mWatcher;
+    TErrorBoxWatcher mWatcher;
     TFormRGB *mForm = nullptr;
     int mBeepsBefore = 0;
     QString mLast;
@@ -611,9 +611,9 @@ QString Run::compare() const
     expect("list selection", QString::number(combo()->ItemIndex()), QString::number(m.listIndex));
     expect("list text", Printable(combo()->Text(), 400), Printable(m.list.text, 400));
     expect("high-byte text", Printable(spin()->Text(), 400), Printable(m.highByte.text, 400));
-    expect("error boxes", QString::number(mWatcher.boxes().size()), QString::number(m.boxes));
-    for (const ErrorBoxWatcher::Box &box : mWatcher.boxes())
-        expect("error box text", box.text, QStringLiteral("Range check error."));
+    expect("error boxes", QString::number(mWatcher.Boxes().size()), QString::number(m.boxes));
+    for (const TErrorBoxWatcher::TBox &box : mWatcher.Boxes())
+        expect("error box text", box.Text, QStringLiteral("Range check error."));
     expect("beeps", QString::number(BeepCount() - mBeepsBefore), QString::number(m.beeps));
     return wrong.join(u'\n');
 }
