@@ -101,8 +101,8 @@ QWidget *CreateControl(const TControlLayout &c, QWidget *parent, int measured, i
             combo->addItem(QString::fromLatin1(row.ItemText.data(),
                                                static_cast<qsizetype>(row.ItemText.size())));
         combo->SetItemIndex(-1);
-        if (c.VisibleRows > 0)
-            combo->setMaxVisibleItems(c.VisibleRows);
+        if (c.DropDownCount > 0)
+            combo->setMaxVisibleItems(c.DropDownCount);
         break;
     }
     case TControlKind::Memo:

@@ -35,7 +35,7 @@ struct TControlLayout
     bool ValueLabel = false; // fixed size, right-aligned
     TColor BrushColor = 0x00FFFFFF;
     const char *AccessibleName = nullptr;
-    int VisibleRows = 0; // rows an opened drop-down list shows; 0 keeps the control's own
+    int DropDownCount = 0; // rows an opened drop-down list shows; 0 keeps the control's own
 };
 
 struct TFormLayout
