@@ -96,11 +96,6 @@ int TApplication::Run()
     return QApplication::exec();
 }
 
-void TApplication::Terminate()
-{
-    QCoreApplication::quit();
-}
-
 void TApplication::EndNowIfTeardownMayHang(int code)
 {
     // Qt's Wayland platform reads from the compositor on two threads (since the change

@@ -36,9 +36,6 @@ public:
     TApplication(const TApplication &) = delete;
     TApplication &operator=(const TApplication &) = delete;
 
-    // The executable's file name without its directory and extension.
-    QString Title() const { return mTitle; }
-
     // Allocates the window, stores it in ref, then constructs it; if construction fails
     // ref is cleared and the error goes on to the caller. The first window created is the
     // main window; the application owns every window it creates.
@@ -61,7 +58,6 @@ public:
     // Shows the main window centred with the focus on its first control, then runs the
     // event loop until the main window is closed. Returns the exit code.
     int Run();
-    void Terminate();
 
     // Ends the process at once with `code` where the platform's own teardown can hang:
     // on Wayland, Qt may wait for ever for its event threads while it disconnects from the
