@@ -51,7 +51,5 @@ int main(int argc, char **argv)
     } catch (const std::exception &error) {
         return LastResort("std::exception", error.what());
     }
-    const int code = application.Run();
-    application.EndNowIfTeardownMayHang(code);
-    return code;
+    return application.Run();
 }

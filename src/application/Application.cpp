@@ -93,7 +93,9 @@ int TApplication::Run()
         return 0;
     mMainForm->ShowFirstTime();
     // Closing the main window closes the last window: the loop ends with exit code 0.
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    EndNowIfTeardownMayHang(code);
+    return code;
 }
 
 void TApplication::EndNowIfTeardownMayHang(int code)

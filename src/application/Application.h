@@ -56,20 +56,20 @@ public:
     TForm *MainForm() const { return mMainForm.get(); }
 
     // Shows the main window centred with the focus on its first control, then runs the
-    // event loop until the main window is closed. Returns the exit code.
+    // event loop until the main window is closed. Returns the exit code, or, where the
+    // platform's own teardown can hang, ends the process with it (see below).
     int Run();
 
+    // The guard's report: nothing for EAbort, else the error box.
+    void HandleException(const Exception &error);
+
+private:
     // Ends the process at once with `code` where the platform's own teardown can hang:
     // on Wayland, Qt may wait for ever for its event threads while it disconnects from the
     // compositor. The windows are destroyed first, the output flushed and, under the leak
     // checker, leaks checked; the compositor drops the connection and everything on it.
     // Elsewhere it returns, and the application object is destroyed as usual.
     void EndNowIfTeardownMayHang(int code);
-
-    // The guard's report: nothing for EAbort, else the error box.
-    void HandleException(const Exception &error);
-
-private:
     void SetMainForm(TForm *form);
     void Init();
 
