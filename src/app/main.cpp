@@ -22,7 +22,7 @@ int LastResort(const char *className, const std::string &message)
 {
     const QString text =
         QStringLiteral("%1: %2").arg(QString::fromLatin1(className), ErrorBoxText(message));
-    std::fprintf(stderr, "huevane: %s\n", qPrintable(text));
+    std::fprintf(stderr, "%s: %s\n", ProgramName, qPrintable(text));
     QMessageBox::critical(nullptr, QStringLiteral("Application Error"), text);
     return 1;
 }
@@ -32,7 +32,7 @@ int LastResort(const char *className, const std::string &message)
 int main(int argc, char **argv)
 {
     // A display that cannot be opened or painted on is named in one line, exit code 1.
-    TStartupCheck startup("huevane");
+    TStartupCheck startup(ProgramName);
     // The program takes no command line: the application object hears only its name.
     TApplication application(argc > 0 ? argv[0] : nullptr);
     if (!startup.Passed())

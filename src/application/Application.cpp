@@ -41,7 +41,7 @@ void UseFusionStyle()
 } // namespace
 
 TApplication::TApplication(const char *programName)
-    : mProgramName(programName && *programName ? programName : "huevane"),
+    : mProgramName(programName && *programName ? programName : ProgramName),
       mArgv{mProgramName.data(), nullptr}
 {
     mOwnedApp = std::make_unique<QApplication>(mArgc, mArgv);

@@ -23,6 +23,10 @@ class QWidget;
 class TDeviceSource;
 class TForm;
 
+// The program's name: the start of every line it writes to the error output, and what
+// the Qt application hears as its name when the command line gives none.
+inline constexpr char ProgramName[] = "huevane";
+
 class TApplication
 {
 public:
