@@ -34,88 +34,119 @@ bool TakesFocus(TControlKind kind)
            kind == TControlKind::Memo || kind == TControlKind::SpinEdit;
 }
 
-QWidget *CreateControl(const TControlLayout &c, QWidget *parent, int measured, int designed)
+// The settings every control shares: its name, accessible name, place, size and font.
+class TPlacer
 {
-    const auto scale = [&](int v) { return Scaled(v, measured, designed); };
-    QWidget *control = nullptr;
-    switch (c.Kind) {
-    case TControlKind::Label: {
-        auto *label = new TLabel(parent);
-        if (c.ValueLabel) {
-            label->SetAutoSize(false);
-            label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        }
-        control = label;
-        break;
-    }
-    case TControlKind::GroupBox:
-        control = new TGroupBox(parent);
-        break;
-    case TControlKind::Shape:
-        control = new TShape(parent);
-        break;
-    case TControlKind::TrackBar:
-        control = new TTrackBar(parent);
-        break;
-    case TControlKind::ComboBox:
-        control = new TComboBox(parent);
-        break;
-    case TControlKind::Memo:
-        control = new TMemo(parent);
-        break;
-    case TControlKind::SpinEdit:
-        control = new TSpinEdit(parent);
-        break;
-    }
-    control->setObjectName(QString::fromLatin1(c.Name));
-    if (c.AccessibleName)
-        control->setAccessibleName(QString::fromLatin1(c.AccessibleName));
-    control->setGeometry(scale(c.Left), scale(c.Top), scale(c.Width), scale(c.Height));
-    if (c.FontHeight > 0)
-        control->setFont(LayoutFont(scale(c.FontHeight), c.Bold));
+public:
+    TPlacer(int measured, int designed) : mMeasured(measured), mDesigned(designed) {}
 
-    // The stored settings, in the order the layout gives them.
-    const QString caption = c.Caption ? QString::fromLatin1(c.Caption) : QString();
+    int Scale(int value) const { return Scaled(value, mMeasured, mDesigned); }
+
+    template<class T> T *operator()(T *control, const TControlLayout &c) const
+    {
+        control->setObjectName(QString::fromLatin1(c.Name));
+        if (c.AccessibleName)
+            control->setAccessibleName(QString::fromLatin1(c.AccessibleName));
+        control->setGeometry(Scale(c.Left), Scale(c.Top), Scale(c.Width), Scale(c.Height));
+        if (c.FontHeight > 0)
+            control->setFont(LayoutFont(Scale(c.FontHeight), c.Bold));
+        return control;
+    }
+
+private:
+    int mMeasured, mDesigned;
+};
+
+QString CaptionOf(const TControlLayout &c)
+{
+    return c.Caption ? QString::fromLatin1(c.Caption) : QString();
+}
+
+// Each kind of control with its own settings, in the order its row gives them, around
+// the shared ones.
+
+QWidget *CreateLabel(const TControlLayout &c, QWidget *parent, const TPlacer &place)
+{
+    auto *label = new TLabel(parent);
+    // Before the font: a label that fits its text would take the new font's size.
+    if (c.ValueLabel) {
+        label->SetAutoSize(false);
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    }
+    place(label, c)->SetCaption(CaptionOf(c));
+    return label;
+}
+
+QWidget *CreateGroupBox(const TControlLayout &c, QWidget *parent, const TPlacer &place)
+{
+    auto *groupBox = place(new TGroupBox(parent), c);
+    groupBox->setTitle(CaptionOf(c));
+    return groupBox;
+}
+
+QWidget *CreateShape(const TControlLayout &c, QWidget *parent, const TPlacer &place)
+{
+    auto *shape = place(new TShape(parent), c);
+    shape->SetBrushColor(c.BrushColor);
+    return shape;
+}
+
+QWidget *CreateTrackBar(const TControlLayout &c, QWidget *parent, const TPlacer &place)
+{
+    auto *trackBar = place(new TTrackBar(parent), c);
+    // The maximum before the position: the other way round the position would be clamped
+    // to the default maximum of 10.
+    trackBar->setMaximum(TrackBarMax);
+    trackBar->setTickInterval(TrackBarFrequency);
+    trackBar->SetPosition(TrackBarMax);
+    return trackBar;
+}
+
+QWidget *CreateComboBox(const TControlLayout &c, QWidget *parent, const TPlacer &place)
+{
+    auto *combo = place(new TComboBox(parent), c);
+    for (const TNonDitheredColor &row : NonDitheredTable)
+        combo->addItem(
+            QString::fromLatin1(row.ItemText.data(), static_cast<qsizetype>(row.ItemText.size())));
+    combo->SetItemIndex(-1);
+    if (c.DropDownCount > 0)
+        combo->setMaxVisibleItems(c.DropDownCount);
+    return combo;
+}
+
+QWidget *CreateMemo(const TControlLayout &c, QWidget *parent, const TPlacer &place)
+{
+    return place(new TMemo(parent), c);
+}
+
+QWidget *CreateSpinEdit(const TControlLayout &c, QWidget *parent, const TPlacer &place)
+{
+    auto *spin = place(new TSpinEdit(parent), c);
+    spin->SetMaxValue(SpinEditMaxValue);
+    spin->SetMinValue(SpinEditMinValue);
+    spin->SetValue(SpinEditValue);
+    return spin;
+}
+
+QWidget *CreateControl(const TControlLayout &c, QWidget *parent, const TPlacer &place)
+{
     switch (c.Kind) {
     case TControlKind::Label:
-        static_cast<TLabel *>(control)->SetCaption(caption);
-        break;
+        return CreateLabel(c, parent, place);
     case TControlKind::GroupBox:
-        static_cast<TGroupBox *>(control)->setTitle(caption);
-        break;
+        return CreateGroupBox(c, parent, place);
     case TControlKind::Shape:
-        static_cast<TShape *>(control)->SetBrushColor(c.BrushColor);
-        break;
-    case TControlKind::TrackBar: {
-        auto *trackBar = static_cast<TTrackBar *>(control);
-        // The maximum before the position: the other way round the position would be
-        // clamped to the default maximum of 10.
-        trackBar->setMaximum(TrackBarMax);
-        trackBar->setTickInterval(TrackBarFrequency);
-        trackBar->SetPosition(TrackBarMax);
-        break;
-    }
-    case TControlKind::ComboBox: {
-        auto *combo = static_cast<TComboBox *>(control);
-        for (const TNonDitheredColor &row : NonDitheredTable)
-            combo->addItem(QString::fromLatin1(row.ItemText.data(),
-                                               static_cast<qsizetype>(row.ItemText.size())));
-        combo->SetItemIndex(-1);
-        if (c.DropDownCount > 0)
-            combo->setMaxVisibleItems(c.DropDownCount);
-        break;
-    }
+        return CreateShape(c, parent, place);
+    case TControlKind::TrackBar:
+        return CreateTrackBar(c, parent, place);
+    case TControlKind::ComboBox:
+        return CreateComboBox(c, parent, place);
     case TControlKind::Memo:
-        break;
-    case TControlKind::SpinEdit: {
-        auto *spin = static_cast<TSpinEdit *>(control);
-        spin->SetMaxValue(SpinEditMaxValue);
-        spin->SetMinValue(SpinEditMinValue);
-        spin->SetValue(SpinEditValue);
-        break;
+        return CreateMemo(c, parent, place);
+    case TControlKind::SpinEdit:
+        return CreateSpinEdit(c, parent, place);
     }
-    }
-    return control;
+    return nullptr;
 }
 
 // The tab cycle: each container's children by TabOrder, depth first, a container before
@@ -155,18 +186,16 @@ TFormRGB::TFormRGB(int textHeight)
 
 void TFormRGB::Load(int textHeight)
 {
-    const int designed = FormRGBWindow.TextHeight;
-    const auto scale = [&](int v) { return Scaled(v, textHeight, designed); };
+    const TPlacer place(textHeight, FormRGBWindow.TextHeight);
 
     setWindowTitle(QString::fromLatin1(FormRGBWindow.Caption));
-    setFont(LayoutFont(scale(FormRGBWindow.FontHeight)));
-    SetClientSize(scale(FormRGBWindow.ClientWidth), scale(FormRGBWindow.ClientHeight));
+    setFont(LayoutFont(place.Scale(FormRGBWindow.FontHeight)));
+    SetClientSize(place.Scale(FormRGBWindow.ClientWidth), place.Scale(FormRGBWindow.ClientHeight));
 
     QHash<QString, QWidget *> controls;
     for (const TControlLayout &c : FormRGBControls) {
         QWidget *parent = c.Parent ? controls.value(QString::fromLatin1(c.Parent)) : this;
-        controls.insert(QString::fromLatin1(c.Name),
-                        CreateControl(c, parent, textHeight, designed));
+        controls.insert(QString::fromLatin1(c.Name), CreateControl(c, parent, place));
     }
     BindFields();
 
