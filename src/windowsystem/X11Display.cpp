@@ -99,11 +99,23 @@ xcb_connection_t *Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_screen_t *DefaultScreen(xcb_connection_t *connection)
+// The screen Qt opened: the one $DISPLAY names (":0.1" is screen 1), read as xcb_connect
+// reads it; the program gives Qt no -display option. Every window of the program is on it.
+xcb_screen_t *QtScreen(xcb_connection_t *connection)
 {
-    // Qt opens the display's default screen; the setup lists the screens in order.
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    return it.rem ? it.data : nullptr;
+    char *host = nullptr;
+    int display = 0;
+    int number = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &number))
+        number = 0;
+    std::free(host);
+    // The setup lists the screens in order.
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+         xcb_screen_next(&it), --number) {
+        if (number == 0)
+            return it.data;
+    }
+    return nullptr;
 }
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
@@ -174,7 +186,7 @@ bool PropertyChanged(xcb_connection_t *connection, xcb_window_t window, xcb_atom
 QString PaintingShortfall()
 {
     xcb_connection_t *connection = Connection();
-    const xcb_screen_t *screen = connection ? DefaultScreen(connection) : nullptr;
+    const xcb_screen_t *screen = connection ? QtScreen(connection) : nullptr;
     if (!screen)
         return {};
     const xcb_setup_t *setup = xcb_get_setup(connection);
@@ -203,7 +215,7 @@ QString PaintingShortfall()
 QSize ScreenPixels(const QScreen &screen)
 {
     xcb_connection_t *connection = Connection();
-    const xcb_screen_t *root = connection ? DefaultScreen(connection) : nullptr;
+    const xcb_screen_t *root = connection ? QtScreen(connection) : nullptr;
     if (!root)
         return {};
     const QByteArray name = screen.name().toLocal8Bit();
@@ -243,7 +255,7 @@ QSize ScreenPixels(const QScreen &screen)
 std::unique_ptr<TFrameWatch> TFrameWatch::Start(WId window)
 {
     xcb_connection_t *qt = Connection();
-    const xcb_screen_t *screen = qt ? DefaultScreen(qt) : nullptr;
+    const xcb_screen_t *screen = qt ? QtScreen(qt) : nullptr;
     if (!screen || !WindowManagerRuns(qt, screen->root))
         return nullptr;
     const auto id = xcb_window_t(window);
@@ -257,7 +269,7 @@ std::unique_ptr<TFrameWatch> TFrameWatch::Start(WId window)
     OwnConnection own(xcb_connect(nullptr, nullptr));
     if (xcb_connection_has_error(own.get()))
         return nullptr;
-    const xcb_screen_t *ownScreen = DefaultScreen(own.get());
+    const xcb_screen_t *ownScreen = QtScreen(own.get());
     if (!ownScreen || ownScreen->root != screen->root)
         return nullptr; // not the display Qt runs on
     // The window manager's moves of the frame reach the window as the synthetic configure
