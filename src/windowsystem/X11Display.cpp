@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "X11Display.h"
 
+#include "RuntimeLibrary.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -11,12 +13,12 @@
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
-#include <dlfcn.h>
 #include <poll.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace X11Display {
 namespace {
@@ -35,68 +37,68 @@ using OwnConnection = std::unique_ptr<xcb_connection_t, TDisconnectDeleter>;
 
 // The RandR extension's client library, loaded at run time: Qt's X11 platform loads it, and
 // only that platform needs it.
-struct TRandrLibrary
+struct TRandrSymbols
 {
-    void *handle = nullptr;
-    decltype(&xcb_randr_get_screen_resources_current) getScreenResourcesCurrent = nullptr;
-    decltype(&xcb_randr_get_screen_resources_current_reply) getScreenResourcesCurrentReply =
+    static constexpr const char *File = "libxcb-randr.so.0";
+    xcb_extension_t *Id = nullptr;
+    decltype(&xcb_randr_query_version) QueryVersion = nullptr;
+    decltype(&xcb_randr_query_version_reply) QueryVersionReply = nullptr;
+    decltype(&xcb_randr_get_screen_resources_current) GetScreenResourcesCurrent = nullptr;
+    decltype(&xcb_randr_get_screen_resources_current_reply) GetScreenResourcesCurrentReply =
         nullptr;
-    decltype(&xcb_randr_get_screen_resources_current_outputs) screenResourcesCurrentOutputs =
+    decltype(&xcb_randr_get_screen_resources_current_outputs) ScreenResourcesCurrentOutputs =
         nullptr;
     decltype(&xcb_randr_get_screen_resources_current_outputs_length)
-        screenResourcesCurrentOutputsLength = nullptr;
-    decltype(&xcb_randr_get_output_info) getOutputInfo = nullptr;
-    decltype(&xcb_randr_get_output_info_reply) getOutputInfoReply = nullptr;
-    decltype(&xcb_randr_get_output_info_name) outputInfoName = nullptr;
-    decltype(&xcb_randr_get_output_info_name_length) outputInfoNameLength = nullptr;
-    decltype(&xcb_randr_get_crtc_info) getCrtcInfo = nullptr;
-    decltype(&xcb_randr_get_crtc_info_reply) getCrtcInfoReply = nullptr;
+        ScreenResourcesCurrentOutputsLength = nullptr;
+    decltype(&xcb_randr_get_output_info) GetOutputInfo = nullptr;
+    decltype(&xcb_randr_get_output_info_reply) GetOutputInfoReply = nullptr;
+    decltype(&xcb_randr_get_output_info_name) OutputInfoName = nullptr;
+    decltype(&xcb_randr_get_output_info_name_length) OutputInfoNameLength = nullptr;
+    decltype(&xcb_randr_get_crtc_info) GetCrtcInfo = nullptr;
+    decltype(&xcb_randr_get_crtc_info_reply) GetCrtcInfoReply = nullptr;
 
-    template<typename T> bool Resolve(T &symbol, const char *name)
+    template<class TTake> bool Resolve(const TTake &take)
     {
-        symbol = reinterpret_cast<T>(dlsym(handle, name));
-        return symbol != nullptr;
-    }
-
-    bool Load()
-    {
-        handle = dlopen("libxcb-randr.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return false;
-        if (Resolve(getScreenResourcesCurrent, "xcb_randr_get_screen_resources_current") &&
-            Resolve(getScreenResourcesCurrentReply,
+        return take(Id, "xcb_randr_id") && take(QueryVersion, "xcb_randr_query_version") &&
+               take(QueryVersionReply, "xcb_randr_query_version_reply") &&
+               take(GetScreenResourcesCurrent, "xcb_randr_get_screen_resources_current") &&
+               take(GetScreenResourcesCurrentReply,
                     "xcb_randr_get_screen_resources_current_reply") &&
-            Resolve(screenResourcesCurrentOutputs,
+               take(ScreenResourcesCurrentOutputs,
                     "xcb_randr_get_screen_resources_current_outputs") &&
-            Resolve(screenResourcesCurrentOutputsLength,
+               take(ScreenResourcesCurrentOutputsLength,
                     "xcb_randr_get_screen_resources_current_outputs_length") &&
-            Resolve(getOutputInfo, "xcb_randr_get_output_info") &&
-            Resolve(getOutputInfoReply, "xcb_randr_get_output_info_reply") &&
-            Resolve(outputInfoName, "xcb_randr_get_output_info_name") &&
-            Resolve(outputInfoNameLength, "xcb_randr_get_output_info_name_length") &&
-            Resolve(getCrtcInfo, "xcb_randr_get_crtc_info") &&
-            Resolve(getCrtcInfoReply, "xcb_randr_get_crtc_info_reply"))
-            return true;
-        dlclose(handle);
-        *this = {};
-        return false;
+               take(GetOutputInfo, "xcb_randr_get_output_info") &&
+               take(GetOutputInfoReply, "xcb_randr_get_output_info_reply") &&
+               take(OutputInfoName, "xcb_randr_get_output_info_name") &&
+               take(OutputInfoNameLength, "xcb_randr_get_output_info_name_length") &&
+               take(GetCrtcInfo, "xcb_randr_get_crtc_info") &&
+               take(GetCrtcInfoReply, "xcb_randr_get_crtc_info_reply");
     }
 };
 
-// The library, loaded on first use and kept; null when it cannot be.
-const TRandrLibrary *Randr()
-{
-    static TRandrLibrary library;
-    if (!library.handle && !library.Load())
-        return nullptr;
-    return &library;
-}
+// Loaded on first use and kept.
+TRuntimeLibrary<TRandrSymbols> gRandr;
 
 xcb_connection_t *Connection()
 {
     const auto *x11 =
         qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// Whether the X server's RandR can tell the monitors: a request of an extension the server
+// does not have would close the connection, Qt's with it, and the current screen resources
+// came with RandR 1.3. Qt has asked whether the server has it, and xcb keeps that answer.
+bool RandrAnswers(xcb_connection_t *connection)
+{
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, gRandr->Id);
+    if (!extension || !extension->present)
+        return false;
+    const Reply<xcb_randr_query_version_reply_t> version(
+        gRandr->QueryVersionReply(connection, gRandr->QueryVersion(connection, 1, 3), nullptr));
+    return version && (version->major_version > 1 ||
+                       (version->major_version == 1 && version->minor_version >= 3));
 }
 
 // The screen Qt opened: the one $DISPLAY names (":0.1" is screen 1), read as xcb_connect
@@ -218,38 +220,44 @@ QSize ScreenPixels(const QScreen &screen)
     const xcb_screen_t *root = connection ? QtScreen(connection) : nullptr;
     if (!root)
         return {};
+    const QSize whole(root->width_in_pixels, root->height_in_pixels);
     const QByteArray name = screen.name().toLocal8Bit();
-    const TRandrLibrary *randr = Randr();
-    if (!randr || name.isEmpty())
-        return QSize(root->width_in_pixels, root->height_in_pixels);
+    if (name.isEmpty() || !gRandr.Open() || !RandrAnswers(connection))
+        return whole;
     const Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
-        randr->getScreenResourcesCurrentReply(
-            connection, randr->getScreenResourcesCurrent(connection, root->root), nullptr));
-    if (resources) {
-        const xcb_randr_output_t *outputs = randr->screenResourcesCurrentOutputs(resources.get());
-        const int count = randr->screenResourcesCurrentOutputsLength(resources.get());
-        for (int i = 0; i < count; ++i) {
-            const Reply<xcb_randr_get_output_info_reply_t> output(randr->getOutputInfoReply(
-                connection,
-                randr->getOutputInfo(connection, outputs[i], resources->config_timestamp),
-                nullptr));
-            if (!output || output->crtc == XCB_NONE)
-                continue;
-            const QByteArray outputName(
-                reinterpret_cast<const char *>(randr->outputInfoName(output.get())),
-                randr->outputInfoNameLength(output.get()));
-            if (outputName != name)
-                continue;
-            // A CRTC's size is on the screen, already turned by its rotation.
-            const Reply<xcb_randr_get_crtc_info_reply_t> crtc(randr->getCrtcInfoReply(
-                connection,
-                randr->getCrtcInfo(connection, output->crtc, resources->config_timestamp),
-                nullptr));
-            if (crtc && crtc->width > 0 && crtc->height > 0)
-                return QSize(crtc->width, crtc->height);
-        }
+        gRandr->GetScreenResourcesCurrentReply(
+            connection, gRandr->GetScreenResourcesCurrent(connection, root->root), nullptr));
+    if (!resources)
+        return whole;
+    const xcb_randr_output_t *outputs = gRandr->ScreenResourcesCurrentOutputs(resources.get());
+    const int count = gRandr->ScreenResourcesCurrentOutputsLength(resources.get());
+    // Every output is asked at once, and the answers read after: one round trip, not one
+    // for each output.
+    std::vector<xcb_randr_get_output_info_cookie_t> asked;
+    asked.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        asked.push_back(gRandr->GetOutputInfo(connection, outputs[i], resources->config_timestamp));
+    xcb_randr_crtc_t crtcOfScreen = XCB_NONE;
+    for (const xcb_randr_get_output_info_cookie_t cookie : asked) {
+        const Reply<xcb_randr_get_output_info_reply_t> output(
+            gRandr->GetOutputInfoReply(connection, cookie, nullptr));
+        if (!output || output->crtc == XCB_NONE || crtcOfScreen != XCB_NONE)
+            continue; // the remaining answers are still read, and freed
+        const QByteArray outputName(
+            reinterpret_cast<const char *>(gRandr->OutputInfoName(output.get())),
+            gRandr->OutputInfoNameLength(output.get()));
+        if (outputName == name)
+            crtcOfScreen = output->crtc;
     }
-    return QSize(root->width_in_pixels, root->height_in_pixels);
+    if (crtcOfScreen == XCB_NONE)
+        return whole;
+    // A CRTC's size is on the screen, already turned by its rotation.
+    const Reply<xcb_randr_get_crtc_info_reply_t> crtc(gRandr->GetCrtcInfoReply(
+        connection, gRandr->GetCrtcInfo(connection, crtcOfScreen, resources->config_timestamp),
+        nullptr));
+    if (crtc && crtc->width > 0 && crtc->height > 0)
+        return QSize(crtc->width, crtc->height);
+    return whole;
 }
 
 std::unique_ptr<TFrameWatch> TFrameWatch::Start(WId window)
