@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WaylandDisplay.h"
 
+#include "RuntimeLibrary.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -14,8 +16,6 @@
 #endif
 
 #include <wayland-client.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -31,75 +31,49 @@ namespace {
 // The client library, loaded at run time: it is Qt's Wayland platform that loads it, and
 // only that platform needs it. Only the functions and protocol descriptions below are used;
 // the header's inline requests are spelled out with them.
-struct TClientLibrary
+struct TClientSymbols
 {
-    void *handle = nullptr;
-    decltype(&wl_display_connect) displayConnect = nullptr;
-    decltype(&wl_display_disconnect) displayDisconnect = nullptr;
-    decltype(&wl_display_roundtrip) displayRoundtrip = nullptr;
-    decltype(&wl_display_roundtrip_queue) displayRoundtripQueue = nullptr;
-    decltype(&wl_display_create_queue) displayCreateQueue = nullptr;
-    decltype(&wl_event_queue_destroy) eventQueueDestroy = nullptr;
-    decltype(&wl_proxy_create_wrapper) proxyCreateWrapper = nullptr;
-    decltype(&wl_proxy_wrapper_destroy) proxyWrapperDestroy = nullptr;
-    decltype(&wl_proxy_set_queue) proxySetQueue = nullptr;
-    decltype(&wl_proxy_marshal_flags) proxyMarshalFlags = nullptr;
-    decltype(&wl_proxy_add_listener) proxyAddListener = nullptr;
-    decltype(&wl_proxy_get_version) proxyGetVersion = nullptr;
-    decltype(&wl_proxy_destroy) proxyDestroy = nullptr;
-    decltype(&wl_log_set_handler_client) logSetHandlerClient = nullptr;
-    const wl_interface *registryInterface = nullptr;
-    const wl_interface *outputInterface = nullptr;
+    static constexpr const char *File = "libwayland-client.so.0";
+    decltype(&wl_display_connect) DisplayConnect = nullptr;
+    decltype(&wl_display_disconnect) DisplayDisconnect = nullptr;
+    decltype(&wl_display_roundtrip) DisplayRoundtrip = nullptr;
+    decltype(&wl_display_roundtrip_queue) DisplayRoundtripQueue = nullptr;
+    decltype(&wl_display_create_queue) DisplayCreateQueue = nullptr;
+    decltype(&wl_event_queue_destroy) EventQueueDestroy = nullptr;
+    decltype(&wl_proxy_create_wrapper) ProxyCreateWrapper = nullptr;
+    decltype(&wl_proxy_wrapper_destroy) ProxyWrapperDestroy = nullptr;
+    decltype(&wl_proxy_set_queue) ProxySetQueue = nullptr;
+    decltype(&wl_proxy_marshal_flags) ProxyMarshalFlags = nullptr;
+    decltype(&wl_proxy_add_listener) ProxyAddListener = nullptr;
+    decltype(&wl_proxy_get_version) ProxyGetVersion = nullptr;
+    decltype(&wl_proxy_destroy) ProxyDestroy = nullptr;
+    decltype(&wl_log_set_handler_client) LogSetHandlerClient = nullptr;
+    const wl_interface *RegistryInterface = nullptr;
+    const wl_interface *OutputInterface = nullptr;
 
-    template<typename T> bool Resolve(T &symbol, const char *name)
+    template<class TTake> bool Resolve(const TTake &take)
     {
-        symbol = reinterpret_cast<T>(dlsym(handle, name));
-        return symbol != nullptr;
-    }
-
-    bool Load()
-    {
-        handle = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            return false;
-        if (Resolve(displayConnect, "wl_display_connect") &&
-            Resolve(displayDisconnect, "wl_display_disconnect") &&
-            Resolve(displayRoundtrip, "wl_display_roundtrip") &&
-            Resolve(displayRoundtripQueue, "wl_display_roundtrip_queue") &&
-            Resolve(displayCreateQueue, "wl_display_create_queue") &&
-            Resolve(eventQueueDestroy, "wl_event_queue_destroy") &&
-            Resolve(proxyCreateWrapper, "wl_proxy_create_wrapper") &&
-            Resolve(proxyWrapperDestroy, "wl_proxy_wrapper_destroy") &&
-            Resolve(proxySetQueue, "wl_proxy_set_queue") &&
-            Resolve(proxyMarshalFlags, "wl_proxy_marshal_flags") &&
-            Resolve(proxyAddListener, "wl_proxy_add_listener") &&
-            Resolve(proxyGetVersion, "wl_proxy_get_version") &&
-            Resolve(proxyDestroy, "wl_proxy_destroy") &&
-            Resolve(logSetHandlerClient, "wl_log_set_handler_client") &&
-            Resolve(registryInterface, "wl_registry_interface") &&
-            Resolve(outputInterface, "wl_output_interface"))
-            return true;
-        Unload();
-        return false;
-    }
-
-    void Unload()
-    {
-        if (handle)
-            dlclose(handle);
-        *this = {};
+        return take(DisplayConnect, "wl_display_connect") &&
+               take(DisplayDisconnect, "wl_display_disconnect") &&
+               take(DisplayRoundtrip, "wl_display_roundtrip") &&
+               take(DisplayRoundtripQueue, "wl_display_roundtrip_queue") &&
+               take(DisplayCreateQueue, "wl_display_create_queue") &&
+               take(EventQueueDestroy, "wl_event_queue_destroy") &&
+               take(ProxyCreateWrapper, "wl_proxy_create_wrapper") &&
+               take(ProxyWrapperDestroy, "wl_proxy_wrapper_destroy") &&
+               take(ProxySetQueue, "wl_proxy_set_queue") &&
+               take(ProxyMarshalFlags, "wl_proxy_marshal_flags") &&
+               take(ProxyAddListener, "wl_proxy_add_listener") &&
+               take(ProxyGetVersion, "wl_proxy_get_version") &&
+               take(ProxyDestroy, "wl_proxy_destroy") &&
+               take(LogSetHandlerClient, "wl_log_set_handler_client") &&
+               take(RegistryInterface, "wl_registry_interface") &&
+               take(OutputInterface, "wl_output_interface");
     }
 };
 
-TClientLibrary gClient;
-
-// The library, loaded on first use; null when it cannot be.
-const TClientLibrary *Client()
-{
-    if (!gClient.handle && !gClient.Load())
-        return nullptr;
-    return &gClient;
-}
+// Loaded on first use.
+TRuntimeLibrary<TClientSymbols> gClient;
 
 wl_proxy *Proxy(void *object)
 {
@@ -108,17 +82,17 @@ wl_proxy *Proxy(void *object)
 
 template<typename Listener> void AddListener(void *proxy, const Listener &listener, void *data)
 {
-    gClient.proxyAddListener(
+    gClient->ProxyAddListener(
         Proxy(proxy), reinterpret_cast<void (**)(void)>(const_cast<Listener *>(&listener)), data);
 }
 
 struct TDisconnectDeleter
 {
-    void operator()(wl_display *display) const { gClient.displayDisconnect(display); }
+    void operator()(wl_display *display) const { gClient->DisplayDisconnect(display); }
 };
 struct TRegistryDeleter
 {
-    void operator()(wl_registry *registry) const { gClient.proxyDestroy(Proxy(registry)); }
+    void operator()(wl_registry *registry) const { gClient->ProxyDestroy(Proxy(registry)); }
 };
 
 // An output being read; the proxy goes with it.
@@ -130,12 +104,12 @@ struct TBoundOutput
     {
         if (!proxy)
             return;
-        const uint32_t version = gClient.proxyGetVersion(Proxy(proxy));
+        const uint32_t version = gClient->ProxyGetVersion(Proxy(proxy));
         if (version >= WL_OUTPUT_RELEASE_SINCE_VERSION)
-            gClient.proxyMarshalFlags(Proxy(proxy), WL_OUTPUT_RELEASE, nullptr, version,
-                                      WL_MARSHAL_FLAG_DESTROY);
+            gClient->ProxyMarshalFlags(Proxy(proxy), WL_OUTPUT_RELEASE, nullptr, version,
+                                       WL_MARSHAL_FLAG_DESTROY);
         else
-            gClient.proxyDestroy(Proxy(proxy));
+            gClient->ProxyDestroy(Proxy(proxy));
     }
 };
 using Outputs = std::vector<std::unique_ptr<TBoundOutput>>;
@@ -177,7 +151,7 @@ constexpr wl_output_listener OutputListener = {
 void OnGlobal(void *data, wl_registry *registry, uint32_t id, const char *interface,
               uint32_t version)
 {
-    const wl_interface *outputInterface = gClient.outputInterface;
+    const wl_interface *outputInterface = gClient->OutputInterface;
     if (std::strcmp(interface, outputInterface->name) != 0)
         return;
     // Version 4 names the output; the listener knows no event past it.
@@ -185,8 +159,8 @@ void OnGlobal(void *data, wl_registry *registry, uint32_t id, const char *interf
     auto *outputs = static_cast<Outputs *>(data);
     auto &entry = outputs->emplace_back(std::make_unique<TBoundOutput>());
     entry->proxy = reinterpret_cast<wl_output *>(
-        gClient.proxyMarshalFlags(Proxy(registry), WL_REGISTRY_BIND, outputInterface, bound, 0, id,
-                                  outputInterface->name, bound, nullptr));
+        gClient->ProxyMarshalFlags(Proxy(registry), WL_REGISTRY_BIND, outputInterface, bound, 0, id,
+                                   outputInterface->name, bound, nullptr));
     AddListener(entry->proxy, OutputListener, &entry->output);
 }
 
@@ -203,15 +177,15 @@ QList<TOutput> ReadOutputsThrough(wl_display *connection, wl_display *display,
                                   wl_event_queue *queue)
 {
     const auto roundtrip = [&] {
-        return queue ? gClient.displayRoundtripQueue(connection, queue)
-                     : gClient.displayRoundtrip(connection);
+        return queue ? gClient->DisplayRoundtripQueue(connection, queue)
+                     : gClient->DisplayRoundtrip(connection);
     };
     Outputs outputs;
     {
         const std::unique_ptr<wl_registry, TRegistryDeleter> registry(
-            reinterpret_cast<wl_registry *>(gClient.proxyMarshalFlags(
-                Proxy(display), WL_DISPLAY_GET_REGISTRY, gClient.registryInterface,
-                gClient.proxyGetVersion(Proxy(display)), 0, nullptr)));
+            reinterpret_cast<wl_registry *>(gClient->ProxyMarshalFlags(
+                Proxy(display), WL_DISPLAY_GET_REGISTRY, gClient->RegistryInterface,
+                gClient->ProxyGetVersion(Proxy(display)), 0, nullptr)));
         AddListener(registry.get(), RegistryListener, &outputs);
         // The first round trip lists the globals, the second brings each output's events.
         if (roundtrip() < 0 || roundtrip() < 0)
@@ -241,25 +215,25 @@ wl_display *QtConnection()
 // connection of our own, to the compositor $WAYLAND_DISPLAY names, as Qt's.
 QList<TOutput> ReadOutputs()
 {
-    if (!Client())
+    if (!gClient.Open())
         return {};
     if (wl_display *qt = QtConnection()) {
-        wl_event_queue *queue = gClient.displayCreateQueue(qt);
-        auto *wrapper = static_cast<wl_display *>(gClient.proxyCreateWrapper(qt));
+        wl_event_queue *queue = gClient->DisplayCreateQueue(qt);
+        auto *wrapper = static_cast<wl_display *>(gClient->ProxyCreateWrapper(qt));
         if (!queue || !wrapper) {
             if (wrapper)
-                gClient.proxyWrapperDestroy(wrapper);
+                gClient->ProxyWrapperDestroy(wrapper);
             if (queue)
-                gClient.eventQueueDestroy(queue);
+                gClient->EventQueueDestroy(queue);
             return {};
         }
-        gClient.proxySetQueue(Proxy(wrapper), queue);
+        gClient->ProxySetQueue(Proxy(wrapper), queue);
         QList<TOutput> read = ReadOutputsThrough(qt, wrapper, queue);
-        gClient.proxyWrapperDestroy(wrapper);
-        gClient.eventQueueDestroy(queue);
+        gClient->ProxyWrapperDestroy(wrapper);
+        gClient->EventQueueDestroy(queue);
         return read;
     }
-    const std::unique_ptr<wl_display, TDisconnectDeleter> own(gClient.displayConnect(nullptr));
+    const std::unique_ptr<wl_display, TDisconnectDeleter> own(gClient->DisplayConnect(nullptr));
     if (!own)
         return {};
     return ReadOutputsThrough(own.get(), own.get(), nullptr);
@@ -300,13 +274,13 @@ void RouteLibraryMessages(void (*sink)(const char *text))
     if (sink && MayStartOnWayland()) {
         // Loaded before Qt's Wayland platform loads it, so that its first complaint, about
         // a compositor it cannot reach, comes here too.
-        if (const TClientLibrary *client = Client())
-            client->logSetHandlerClient(LibraryMessage);
+        if (gClient.Open())
+            gClient->LogSetHandlerClient(LibraryMessage);
         return;
     }
-    if (!sink && gClient.handle &&
+    if (!sink && gClient.IsOpen() &&
         !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        gClient.Unload(); // Qt went elsewhere: the library goes again
+        gClient.Close(); // Qt went elsewhere: the library goes again
 }
 
 QSize PixelsOnDesktop(const TOutput &output)
