@@ -333,27 +333,30 @@ bool TFrameWatch::Minimised() const
 
 std::optional<QMargins> TFrameWatch::Ask(int timeoutMs)
 {
+    // The window manager answers by setting the property on the still unmapped window.
+    // Asked of every window manager: i3 answers without listing the request as supported.
+    // The answer is waited for only where it is listed, and kwin, which never answers, does
+    // not list it; an answer that comes later moves the window as a frame set after mapping
+    // does.
+    const bool listed = WindowManagerSupports(mConnection, mRoot, "_NET_REQUEST_FRAME_EXTENTS");
+    const QDeadlineTimer deadline(timeoutMs);
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = mWindow;
+    request.type = Atom(mConnection, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(mConnection, 0, mRoot,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(mConnection);
     std::optional<QMargins> answer;
-    if (WindowManagerSupports(mConnection, mRoot, "_NET_REQUEST_FRAME_EXTENTS")) {
-        const QDeadlineTimer deadline(timeoutMs);
-        // The window manager answers by setting the property on the still unmapped window.
-        xcb_client_message_event_t request{};
-        request.response_type = XCB_CLIENT_MESSAGE;
-        request.format = 32;
-        request.window = mWindow;
-        request.type = Atom(mConnection, "_NET_REQUEST_FRAME_EXTENTS");
-        xcb_send_event(mConnection, 0, mRoot,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char *>(&request));
-        xcb_flush(mConnection);
-        // Read each time the property changes, and once more at the deadline: a frame set
-        // before the request still counts when the window manager does not set it again.
-        for (;;) {
-            const bool changed = PropertyChanged(mConnection, mWindow, mExtentsAtom, deadline);
-            answer = Read();
-            if (answer || !changed)
-                break;
-        }
+    // Read each time the property changes, and once more at the deadline: a frame set
+    // before the request still counts when the window manager does not set it again.
+    while (listed) {
+        const bool changed = PropertyChanged(mConnection, mWindow, mExtentsAtom, deadline);
+        answer = Read();
+        if (answer || !changed)
+            break;
     }
     // From now on the event loop reads the connection. Events xcb already holds would not
     // wake it, so they are read once it runs.
