@@ -53,13 +53,7 @@ void TForm::ShowFirstTime()
     if (first) {
         mShown = true;
         KeepFromMaximising();
-        if (const std::optional<TFirstPlace> place =
-                CentreOnScreen(*windowHandle(), KnownFrame(*this, devicePixelRatioF()))) {
-            if (place->clientArea)
-                windowHandle()->setPosition(place->corner);
-            else
-                move(place->corner);
-        }
+        CentreOnScreen(*windowHandle(), KnownFrame(*this, devicePixelRatioF()));
     }
     show();
     raise();

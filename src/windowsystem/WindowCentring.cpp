@@ -8,7 +8,6 @@
 #include "WindowSystem.h"
 #include "X11Display.h"
 
-#include <QGuiApplication>
 #include <QPointF>
 #include <QPointer>
 #include <QScreen>
@@ -51,7 +50,7 @@ private:
         // Where the window stands is asked of the server: the window manager's move into
         // its frame may still be on its way to Qt.
         const std::optional<QPoint> corner = mWatch->ClientCorner();
-        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QScreen *screen = mWindow.screen();
         if (!corner || !screen)
             return;
         // A screen's corner is the same in device and logical pixels.
@@ -74,11 +73,11 @@ private:
 
 } // namespace
 
-std::optional<TFirstPlace> CentreOnScreen(QWindow &window, QMargins knownFrame)
+void CentreOnScreen(QWindow &window, QMargins knownFrame)
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = window.screen();
     if (!screen)
-        return std::nullopt;
+        return;
     // The outer size includes the window manager's frame, which Qt learns only once the
     // window is mapped; asked for beforehand, the window goes up in its place at once
     // instead of jumping there.
@@ -87,10 +86,10 @@ std::optional<TFirstPlace> CentreOnScreen(QWindow &window, QMargins knownFrame)
     const TPlaceCorrection correction(DevicePixels(*screen), screen->geometry().topLeft(),
                                       window.size(), window.devicePixelRatio(),
                                       asked ? *asked : knownFrame);
-    const TWindowPlace placed = correction.Placed();
+    // The client area goes inside the frame assumed. Without a frame named, a window
+    // manager that frames the window later keeps the client area there or puts the frame's
+    // corner there; either way the follower below knows it.
+    window.setPosition(correction.Placed().client);
     if (watch)
         new TFrameFollower(window, std::move(watch), correction);
-    // The client area goes inside the frame the window manager named; otherwise the
-    // window's corner is placed, and a frame added later puts its own corner there.
-    return asked ? TFirstPlace{placed.client, true} : TFirstPlace{placed.frame, false};
 }

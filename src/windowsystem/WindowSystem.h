@@ -11,10 +11,7 @@
 #include "DeviceContext.h"
 
 #include <QMargins>
-#include <QPoint>
 #include <QSize>
-
-#include <optional>
 
 class QScreen;
 class QWindow;
@@ -76,18 +73,9 @@ bool IsPaletteScreen(const QScreen *screen);
 
 // Placement -----------------------------------------------------------------------------
 
-// Where a window goes the first time it is shown: the whole window, frame included,
-// centred on the primary screen in device pixels (WindowPlacement.h).
-struct TFirstPlace
-{
-    QPoint corner;   // logical pixels, on the screen's coordinates
-    bool clientArea; // the corner of the client area, inside a frame the window manager
-                     // named; otherwise of the window, where a frame added later puts its
-                     // own corner
-};
-
-// For `window`, created (winId) and not yet shown, whose frame as Qt knows it so far is
-// `knownFrame` (device pixels). Nothing without a screen. From here on the window manager's
-// frame is followed: when it turns out another than the one assumed, the window is centred
-// once more, unless it has been moved since.
-std::optional<TFirstPlace> CentreOnScreen(QWindow &window, QMargins knownFrame);
+// Places `window`, created (winId) and not yet shown, for its first showing: the whole
+// window, frame included, centred on its screen in device pixels (WindowPlacement.h). Its
+// frame as Qt knows it so far is `knownFrame` (device pixels). Nothing happens without a
+// screen. From here on the window manager's frame is followed: when it turns out another
+// than the one assumed, the window is centred once more, unless it has been moved since.
+void CentreOnScreen(QWindow &window, QMargins knownFrame);
