@@ -109,7 +109,7 @@ void TApplication::EndNowIfTeardownMayHang(int code)
     // release is known to have it fixed, so this holds for every release we build with.
     // Once one is, compare QLibraryInfo::version() with it here. Not disconnecting loses
     // nothing: the compositor cleans up after a client that has gone.
-    if (!mOwnedApp || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!mOwnedApp || CurrentPlatform() != TPlatform::Wayland)
         return;
     mOtherForms.clear();
     mMainForm.reset();

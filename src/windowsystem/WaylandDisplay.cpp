@@ -3,6 +3,7 @@
 #include "WaylandDisplay.h"
 
 #include "RuntimeLibrary.h"
+#include "WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -255,31 +256,19 @@ void LibraryMessage(const char *format, va_list arguments)
     gLibraryMessageSink(text);
 }
 
-// Whether Qt will try its Wayland platform, which loads the client library: when the
-// platform named is Wayland, or none is named and a Wayland session or compositor is.
-bool MayStartOnWayland()
-{
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty())
-        return platform.toLower().contains("wayland");
-    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-           qgetenv("XDG_SESSION_TYPE") == QByteArrayLiteral("wayland");
-}
-
 } // namespace
 
 void RouteLibraryMessages(void (*sink)(const char *text))
 {
     gLibraryMessageSink = sink;
-    if (sink && MayStartOnWayland()) {
+    if (sink && CurrentPlatform() == TPlatform::Wayland) {
         // Loaded before Qt's Wayland platform loads it, so that its first complaint, about
         // a compositor it cannot reach, comes here too.
         if (gClient.Open())
             gClient->LogSetHandlerClient(LibraryMessage);
         return;
     }
-    if (!sink && gClient.IsOpen() &&
-        !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!sink && gClient.IsOpen() && CurrentPlatform() != TPlatform::Wayland)
         gClient.Close(); // Qt went elsewhere: the library goes again
 }
 
@@ -315,7 +304,7 @@ qsizetype MatchingOutput(const QList<TOutput> &outputs, const QString &name,
 
 QSize ScreenPixels(const QScreen &screen)
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (CurrentPlatform() != TPlatform::Wayland)
         return {};
     if (!gOutputs)
         gOutputs = ReadOutputs();

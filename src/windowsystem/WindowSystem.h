@@ -16,6 +16,20 @@
 class QScreen;
 class QWindow;
 
+// The platform ---------------------------------------------------------------------------
+
+// The window systems whose own figures the program reads.
+enum class TPlatform
+{
+    X11,
+    Wayland,
+    Other
+};
+
+// The window system the program runs on: the platform Qt started. Before the application
+// object exists, the one Qt will try, and Wayland wherever Qt may try it at all.
+TPlatform CurrentPlatform();
+
 // Start-up ------------------------------------------------------------------------------
 
 // Whether the program can start on the display it is given, and if not, why, in one line.

@@ -3,6 +3,7 @@
 #include "X11Display.h"
 
 #include "RuntimeLibrary.h"
+#include "WindowSystem.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -82,8 +83,9 @@ TRuntimeLibrary<TRandrSymbols> gRandr;
 
 xcb_connection_t *Connection()
 {
-    const auto *x11 =
-        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!qGuiApp || CurrentPlatform() != TPlatform::X11)
+        return nullptr;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
 
