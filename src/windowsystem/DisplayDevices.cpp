@@ -175,7 +175,6 @@ private:
         for (const QScreen *screen : mPixels.keys())
             disconnect(screen, nullptr, this, nullptr);
         mPixels.clear();
-        WaylandDisplay::ForgetOutputs();
     }
 
     struct TRead

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace WaylandDisplay {
@@ -240,9 +239,6 @@ QList<TOutput> ReadOutputs()
     return ReadOutputsThrough(own.get(), own.get(), nullptr);
 }
 
-// The outputs as last read; read again once a screen has changed.
-std::optional<QList<TOutput>> gOutputs;
-
 void (*gLibraryMessageSink)(const char *text) = nullptr;
 
 void LibraryMessage(const char *format, va_list arguments)
@@ -306,16 +302,10 @@ QSize ScreenPixels(const QScreen &screen)
 {
     if (CurrentPlatform() != TPlatform::Wayland)
         return {};
-    if (!gOutputs)
-        gOutputs = ReadOutputs();
+    const QList<TOutput> outputs = ReadOutputs();
     const qsizetype index =
-        MatchingOutput(*gOutputs, screen.name(), screen.manufacturer(), screen.model());
-    return index >= 0 ? PixelsOnDesktop(gOutputs->at(index)) : QSize();
-}
-
-void ForgetOutputs()
-{
-    gOutputs.reset();
+        MatchingOutput(outputs, screen.name(), screen.manufacturer(), screen.model());
+    return index >= 0 ? PixelsOnDesktop(outputs.at(index)) : QSize();
 }
 
 } // namespace WaylandDisplay

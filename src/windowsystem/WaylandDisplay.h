@@ -5,8 +5,9 @@
 // What a Wayland compositor tells about its outputs that Qt keeps to itself: the mode an
 // output shows, in device pixels. Qt gives only a logical size, which at a fractional
 // scale cannot be turned back into pixels, and which some releases compute wrongly. The
-// outputs are read once and kept: on Qt's connection where the Qt release gives it out,
-// otherwise on a connection of the program's own, closed again at once.
+// outputs are read when asked, and the display devices keep what they read: on Qt's
+// connection where the Qt release gives it out, otherwise on a connection of the program's
+// own, closed again at once.
 
 #include <QList>
 #include <QSize>
@@ -31,13 +32,9 @@ struct TOutput
 // one, to stderr as before.
 void RouteLibraryMessages(void (*sink)(const char *text));
 
-// The size in device pixels of the output Qt calls `screen`. Empty when the program does
-// not run on Wayland or the output cannot be told. The outputs are read once, on the first
-// call, and kept until ForgetOutputs().
+// The size in device pixels of the output Qt calls `screen`, read from the compositor at
+// each call. Empty when the program does not run on Wayland or the output cannot be told.
 QSize ScreenPixels(const QScreen &screen);
-
-// The outputs have changed: the next ScreenPixels() reads them anew.
-void ForgetOutputs();
 
 // The output's size on the desktop, its mode turned by its transform.
 QSize PixelsOnDesktop(const TOutput &output);
