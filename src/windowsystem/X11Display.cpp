@@ -103,9 +103,9 @@ bool RandrAnswers(xcb_connection_t *connection)
                        (version->major_version == 1 && version->minor_version >= 3));
 }
 
-// The screen Qt opened: the one $DISPLAY names (":0.1" is screen 1), read as xcb_connect
-// reads it; the program gives Qt no -display option. Every window of the program is on it.
-xcb_screen_t *QtScreen(xcb_connection_t *connection)
+// The screen Qt opened: the one $DISPLAY names, read as xcb_connect reads it; the program
+// gives Qt no -display option. Every window of the program is on it.
+const xcb_screen_t *QtScreen(xcb_connection_t *connection)
 {
     char *host = nullptr;
     int display = 0;
@@ -113,13 +113,7 @@ xcb_screen_t *QtScreen(xcb_connection_t *connection)
     if (!xcb_parse_display(nullptr, &host, &display, &number))
         number = 0;
     std::free(host);
-    // The setup lists the screens in order.
-    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
-         xcb_screen_next(&it), --number) {
-        if (number == 0)
-            return it.data;
-    }
-    return nullptr;
+    return ScreenNumbered(connection, number);
 }
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
@@ -187,48 +181,44 @@ bool PropertyChanged(xcb_connection_t *connection, xcb_window_t window, xcb_atom
 
 } // namespace
 
-QString PaintingShortfall()
+const xcb_screen_t *ScreenNumbered(xcb_connection_t *connection, int number)
 {
-    xcb_connection_t *connection = Connection();
-    const xcb_screen_t *screen = connection ? QtScreen(connection) : nullptr;
-    if (!screen)
-        return {};
-    const xcb_setup_t *setup = xcb_get_setup(connection);
-    int deepest = 0;
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem;
-         xcb_depth_next(&depths)) {
-        if (xcb_depth_visuals_length(depths.data) > 0 && depths.data->depth > deepest)
-            deepest = depths.data->depth;
+    // The setup lists the screens in order.
+    for (xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection)); it.rem;
+         xcb_screen_next(&it), --number) {
+        if (number == 0)
+            return it.data;
     }
-    // A depth's pixels take the bits its pixmap format gives them: depth 15 takes 16.
-    int bitsPerPixel = deepest;
-    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
-         xcb_format_next(&formats)) {
-        if (formats.data->depth == deepest)
-            bitsPerPixel = formats.data->bits_per_pixel;
-    }
-    if (bitsPerPixel >= 16)
-        return {};
-    const QByteArray display = qgetenv("DISPLAY");
-    return QStringLiteral("the display \"%1\" offers only %2-bit visuals; at least 16 bits "
-                          "per pixel are needed")
-        .arg(QString::fromLocal8Bit(display))
-        .arg(deepest);
+    return nullptr;
 }
 
-QSize ScreenPixels(const QScreen &screen)
+TDeepestVisual DeepestVisual(xcb_connection_t *connection, const xcb_screen_t &screen)
 {
-    xcb_connection_t *connection = Connection();
-    const xcb_screen_t *root = connection ? QtScreen(connection) : nullptr;
-    if (!root)
-        return {};
-    const QSize whole(root->width_in_pixels, root->height_in_pixels);
-    const QByteArray name = screen.name().toLocal8Bit();
-    if (name.isEmpty() || !gRandr.Open() || !RandrAnswers(connection))
+    TDeepestVisual deepest;
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem;
+         xcb_depth_next(&depths)) {
+        if (xcb_depth_visuals_length(depths.data) > 0 && depths.data->depth > deepest.Depth)
+            deepest.Depth = depths.data->depth;
+    }
+    // A depth's pixels take the bits its pixmap format gives them: depth 15 takes 16.
+    deepest.BitsPerPixel = deepest.Depth;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(xcb_get_setup(connection)); formats.rem;
+         xcb_format_next(&formats)) {
+        if (formats.data->depth == deepest.Depth)
+            deepest.BitsPerPixel = formats.data->bits_per_pixel;
+    }
+    return deepest;
+}
+
+QSize MonitorPixels(xcb_connection_t *connection, const xcb_screen_t &screen,
+                    const QByteArray &output)
+{
+    const QSize whole(screen.width_in_pixels, screen.height_in_pixels);
+    if (output.isEmpty() || !gRandr.Open() || !RandrAnswers(connection))
         return whole;
     const Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
         gRandr->GetScreenResourcesCurrentReply(
-            connection, gRandr->GetScreenResourcesCurrent(connection, root->root), nullptr));
+            connection, gRandr->GetScreenResourcesCurrent(connection, screen.root), nullptr));
     if (!resources)
         return whole;
     const xcb_randr_output_t *outputs = gRandr->ScreenResourcesCurrentOutputs(resources.get());
@@ -239,27 +229,49 @@ QSize ScreenPixels(const QScreen &screen)
     asked.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i)
         asked.push_back(gRandr->GetOutputInfo(connection, outputs[i], resources->config_timestamp));
-    xcb_randr_crtc_t crtcOfScreen = XCB_NONE;
+    xcb_randr_crtc_t crtcOfOutput = XCB_NONE;
     for (const xcb_randr_get_output_info_cookie_t cookie : asked) {
-        const Reply<xcb_randr_get_output_info_reply_t> output(
+        const Reply<xcb_randr_get_output_info_reply_t> info(
             gRandr->GetOutputInfoReply(connection, cookie, nullptr));
-        if (!output || output->crtc == XCB_NONE || crtcOfScreen != XCB_NONE)
+        if (!info || info->crtc == XCB_NONE || crtcOfOutput != XCB_NONE)
             continue; // the remaining answers are still read, and freed
-        const QByteArray outputName(
-            reinterpret_cast<const char *>(gRandr->OutputInfoName(output.get())),
-            gRandr->OutputInfoNameLength(output.get()));
-        if (outputName == name)
-            crtcOfScreen = output->crtc;
+        const QByteArray name(reinterpret_cast<const char *>(gRandr->OutputInfoName(info.get())),
+                              gRandr->OutputInfoNameLength(info.get()));
+        if (name == output)
+            crtcOfOutput = info->crtc;
     }
-    if (crtcOfScreen == XCB_NONE)
+    if (crtcOfOutput == XCB_NONE)
         return whole;
     // A CRTC's size is on the screen, already turned by its rotation.
     const Reply<xcb_randr_get_crtc_info_reply_t> crtc(gRandr->GetCrtcInfoReply(
-        connection, gRandr->GetCrtcInfo(connection, crtcOfScreen, resources->config_timestamp),
+        connection, gRandr->GetCrtcInfo(connection, crtcOfOutput, resources->config_timestamp),
         nullptr));
     if (crtc && crtc->width > 0 && crtc->height > 0)
         return QSize(crtc->width, crtc->height);
     return whole;
+}
+
+QString PaintingShortfall()
+{
+    xcb_connection_t *connection = Connection();
+    const xcb_screen_t *screen = connection ? QtScreen(connection) : nullptr;
+    if (!screen)
+        return {};
+    const TDeepestVisual deepest = DeepestVisual(connection, *screen);
+    if (deepest.BitsPerPixel >= 16)
+        return {};
+    const QByteArray display = qgetenv("DISPLAY");
+    return QStringLiteral("the display \"%1\" offers only %2-bit visuals; at least 16 bits "
+                          "per pixel are needed")
+        .arg(QString::fromLocal8Bit(display))
+        .arg(deepest.Depth);
+}
+
+QSize ScreenPixels(const QScreen &screen)
+{
+    xcb_connection_t *connection = Connection();
+    const xcb_screen_t *root = connection ? QtScreen(connection) : nullptr;
+    return root ? MonitorPixels(connection, *root, screen.name().toLocal8Bit()) : QSize();
 }
 
 std::unique_ptr<TFrameWatch> TFrameWatch::Start(WId window)

@@ -17,9 +17,11 @@
 #include <memory>
 #include <optional>
 
+class QByteArray;
 class QScreen;
 class QSocketNotifier;
 struct xcb_connection_t;
+struct xcb_screen_t;
 
 namespace X11Display {
 
@@ -30,6 +32,25 @@ QString PaintingShortfall();
 // The size in device pixels of the monitor Qt calls `screen`: its CRTC, found by the
 // output's name, or else the whole X screen. Empty off X11.
 QSize ScreenPixels(const QScreen &screen);
+
+// The same figures on any connection to an X server (the functions above ask them on Qt's).
+
+// The screen numbered `number` ("display:0.1" names screen 1); null when there is none.
+const xcb_screen_t *ScreenNumbered(xcb_connection_t *connection, int number);
+
+// The deepest depth of `screen` that has visuals, and the bits its pixels take.
+struct TDeepestVisual
+{
+    int Depth = 0;
+    int BitsPerPixel = 0;
+};
+TDeepestVisual DeepestVisual(xcb_connection_t *connection, const xcb_screen_t &screen);
+
+// The size in device pixels of the monitor on `screen` whose RandR output is named `output`:
+// its CRTC's. The whole screen's where the server has no RandR of 1.3 or later, or no such
+// output is lit.
+QSize MonitorPixels(xcb_connection_t *connection, const xcb_screen_t &screen,
+                    const QByteArray &output);
 
 // Follows the frame the window manager puts round one top-level window, on a connection
 // of the program's own: the frame is asked for before the window is mapped, and every

@@ -2,16 +2,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The window system's side: the messages held while the program starts, where a window
-// goes on its screen and how a frame found late moves it, and the Wayland outputs. Qt's GUI
-// layer only: no widgets.
+// goes on its screen and how a frame found late moves it, the Wayland outputs, and the
+// figures of the X server's screens, read from private X servers. Qt's GUI layer only: no
+// widgets.
 
 #include "WaylandDisplay.h"
 #include "WindowPlacement.h"
 #include "WindowSystem.h"
+#include "X11Display.h"
 
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <memory>
 #include <optional>
 
 class tst_WindowSystem : public QObject
@@ -30,6 +37,8 @@ private Q_SLOTS:
     void waylandOutputSizeOnTheDesktop();
     void waylandOutputMatchesTheScreen_data();
     void waylandOutputMatchesTheScreen();
+    void x11ScreenFigures_data();
+    void x11ScreenFigures();
 };
 
 Q_LOGGING_CATEGORY(lcPlugins, "test.plugins")
@@ -43,6 +52,44 @@ struct TReceived
     QString text;
 };
 QList<TReceived> gReceived;
+
+// A private X server, started as the end-to-end tests start theirs: it picks a free display
+// number and writes it when ready.
+class TXServer
+{
+public:
+    explicit TXServer(const QStringList &arguments)
+    {
+        mProcess.setProgram(QStringLiteral("Xvfb"));
+        mProcess.setArguments(QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
+                              arguments);
+        mProcess.setStandardErrorFile(QProcess::nullDevice());
+        mProcess.start();
+        while (!mProcess.canReadLine() && mProcess.waitForReadyRead(20000)) {
+        }
+        mName = QByteArray(":") + mProcess.readLine().trimmed();
+    }
+    ~TXServer()
+    {
+        mProcess.terminate();
+        mProcess.waitForFinished();
+    }
+    TXServer(const TXServer &) = delete;
+    TXServer &operator=(const TXServer &) = delete;
+
+    bool Started() const { return mName.size() > 1; }
+    const QByteArray &Name() const { return mName; }
+
+private:
+    QProcess mProcess;
+    QByteArray mName;
+};
+
+struct TDisconnect
+{
+    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+};
 
 void Receive(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
@@ -307,6 +354,58 @@ void tst_WindowSystem::waylandOutputMatchesTheScreen()
     QFETCH(QString, model);
     QFETCH(qsizetype, index);
     QCOMPARE(WaylandDisplay::MatchingOutput(outputs, name, manufacturer, model), index);
+}
+
+// The figures of the screen a program is given: the one its display name numbers, its size
+// from RandR where the server has it and from the core protocol where it has none (asking an
+// extension the server lacks would break the connection), and its deepest visual.
+void tst_WindowSystem::x11ScreenFigures_data()
+{
+    QTest::addColumn<QStringList>("server");
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<int>("depth"); // one screen of 24 bits has a 32-bit visual for alpha
+    QTest::addColumn<int>("bitsPerPixel");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("RandR: the monitor's size")
+        << args("-screen 0 1024x768x24") << 0 << QSize(1024, 768) << 32 << 32;
+    QTest::newRow("no RandR: the core screen's size")
+        << args("-extension RANDR -screen 0 1280x1024x24") << 0 << QSize(1280, 1024) << 32 << 32;
+    QTest::newRow("the first of two screens")
+        << args("-screen 0 640x480x24 -screen 1 1600x1200x8") << 0 << QSize(640, 480) << 24 << 32;
+    QTest::newRow("the second of two screens")
+        << args("-screen 0 640x480x24 -screen 1 1600x1200x8") << 1 << QSize(1600, 1200) << 8 << 8;
+    QTest::newRow("the second of two screens, without RandR")
+        << args("-extension RANDR -screen 0 640x480x8 -screen 1 1600x1200x16") << 1
+        << QSize(1600, 1200) << 16 << 16;
+}
+
+void tst_WindowSystem::x11ScreenFigures()
+{
+    QFETCH(QStringList, server);
+    QFETCH(int, screen);
+    QFETCH(QSize, pixels);
+    QFETCH(int, depth);
+    QFETCH(int, bitsPerPixel);
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        QSKIP("needs Xvfb");
+    const TXServer x(server);
+    QVERIFY2(x.Started(), "Xvfb did not report a display number");
+    const QByteArray name = x.Name() + '.' + QByteArray::number(screen);
+    const std::unique_ptr<xcb_connection_t, TDisconnect> connection(
+        xcb_connect(name.constData(), nullptr));
+    QVERIFY(!xcb_connection_has_error(connection.get()));
+
+    const xcb_screen_t *numbered = X11Display::ScreenNumbered(connection.get(), screen);
+    QVERIFY(numbered);
+    // Xvfb names the one output of each screen "screen".
+    QCOMPARE(X11Display::MonitorPixels(connection.get(), *numbered, "screen"), pixels);
+    const X11Display::TDeepestVisual deepest =
+        X11Display::DeepestVisual(connection.get(), *numbered);
+    QCOMPARE(deepest.Depth, depth);
+    QCOMPARE(deepest.BitsPerPixel, bitsPerPixel);
+    QVERIFY2(!xcb_connection_has_error(connection.get()), "the X connection broke");
+    QVERIFY(!X11Display::ScreenNumbered(connection.get(), 2));
 }
 
 QTEST_MAIN(tst_WindowSystem)
