@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace X11Display {
@@ -116,11 +117,37 @@ const xcb_screen_t *QtScreen(xcb_connection_t *connection)
     return ScreenNumbered(connection, number);
 }
 
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+// The atoms the frame watch uses, asked for together: one round trip for all. Atoms are the
+// server's, the same on every connection.
+struct TAtoms
 {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    xcb_atom_t Check = XCB_ATOM_NONE;
+    xcb_atom_t Supported = XCB_ATOM_NONE;
+    xcb_atom_t RequestExtents = XCB_ATOM_NONE;
+    xcb_atom_t Extents = XCB_ATOM_NONE;
+    xcb_atom_t State = XCB_ATOM_NONE;
+};
+
+TAtoms InternAtoms(xcb_connection_t *connection)
+{
+    TAtoms atoms;
+    const std::pair<xcb_atom_t *, const char *> names[] = {
+        {&atoms.Check, "_NET_SUPPORTING_WM_CHECK"},
+        {&atoms.Supported, "_NET_SUPPORTED"},
+        {&atoms.RequestExtents, "_NET_REQUEST_FRAME_EXTENTS"},
+        {&atoms.Extents, "_NET_FRAME_EXTENTS"},
+        {&atoms.State, "WM_STATE"},
+    };
+    std::vector<xcb_intern_atom_cookie_t> asked;
+    for (const auto &[atom, name] : names)
+        asked.push_back(xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name));
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, asked[i], nullptr));
+        if (reply)
+            *names[i].first = reply->atom;
+    }
+    return atoms;
 }
 
 // The 32-bit values of a property, or nothing when it is not set.
@@ -138,9 +165,8 @@ std::optional<QList<uint32_t>> Cardinals(xcb_connection_t *connection, xcb_windo
 
 // A window manager that follows the desktop conventions names its check window on the
 // root, and the check window names itself.
-bool WindowManagerRuns(xcb_connection_t *connection, xcb_window_t root)
+bool WindowManagerRuns(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t check)
 {
-    const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
     const auto onRoot = Cardinals(connection, root, check, XCB_ATOM_WINDOW);
     if (!onRoot || onRoot->isEmpty())
         return false;
@@ -148,11 +174,11 @@ bool WindowManagerRuns(xcb_connection_t *connection, xcb_window_t root)
     return onSelf && !onSelf->isEmpty() && onSelf->first() == onRoot->first();
 }
 
-bool WindowManagerSupports(xcb_connection_t *connection, xcb_window_t root, const char *name)
+bool WindowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t supported,
+                           xcb_atom_t feature)
 {
-    const auto supported =
-        Cardinals(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    return supported && supported->contains(Atom(connection, name));
+    const auto listed = Cardinals(connection, root, supported, XCB_ATOM_ATOM);
+    return listed && listed->contains(feature);
 }
 
 // Waits until `property` of `window` changes, or the deadline passes. The connection must
@@ -278,7 +304,10 @@ std::unique_ptr<TFrameWatch> TFrameWatch::Start(WId window)
 {
     xcb_connection_t *qt = Connection();
     const xcb_screen_t *screen = qt ? QtScreen(qt) : nullptr;
-    if (!screen || !WindowManagerRuns(qt, screen->root))
+    if (!screen)
+        return nullptr;
+    const TAtoms atoms = InternAtoms(qt);
+    if (!WindowManagerRuns(qt, screen->root, atoms.Check))
         return nullptr;
     const auto id = xcb_window_t(window);
     // The window must exist on the server before another client can name it.
@@ -304,8 +333,10 @@ std::unique_ptr<TFrameWatch> TFrameWatch::Start(WId window)
         return nullptr;
     std::unique_ptr<TFrameWatch> watch(new TFrameWatch(own.release(), window));
     watch->mRoot = screen->root;
-    watch->mExtentsAtom = Atom(watch->mConnection, "_NET_FRAME_EXTENTS");
-    watch->mStateAtom = Atom(watch->mConnection, "WM_STATE");
+    watch->mSupportedAtom = atoms.Supported;
+    watch->mRequestAtom = atoms.RequestExtents;
+    watch->mExtentsAtom = atoms.Extents;
+    watch->mStateAtom = atoms.State;
     return watch;
 }
 
@@ -352,13 +383,13 @@ std::optional<QMargins> TFrameWatch::Ask(int timeoutMs)
     // The answer is waited for only where it is listed, and kwin, which never answers, does
     // not list it; an answer that comes later moves the window as a frame set after mapping
     // does.
-    const bool listed = WindowManagerSupports(mConnection, mRoot, "_NET_REQUEST_FRAME_EXTENTS");
+    const bool listed = WindowManagerSupports(mConnection, mRoot, mSupportedAtom, mRequestAtom);
     const QDeadlineTimer deadline(timeoutMs);
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
     request.format = 32;
     request.window = mWindow;
-    request.type = Atom(mConnection, "_NET_REQUEST_FRAME_EXTENTS");
+    request.type = mRequestAtom;
     xcb_send_event(mConnection, 0, mRoot,
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&request));

@@ -92,6 +92,8 @@ private:
     xcb_connection_t *mConnection;
     unsigned mWindow;
     unsigned mRoot = 0;
+    unsigned mSupportedAtom = 0;
+    unsigned mRequestAtom = 0;
     unsigned mExtentsAtom = 0;
     unsigned mStateAtom = 0;
     QSocketNotifier *mNotifier = nullptr;
