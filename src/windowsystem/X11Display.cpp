@@ -92,7 +92,8 @@ xcb_connection_t *Connection()
 
 // Whether the X server's RandR can tell the monitors: a request of an extension the server
 // does not have would close the connection, Qt's with it, and the current screen resources
-// came with RandR 1.3. Qt has asked whether the server has it, and xcb keeps that answer.
+// came with RandR 1.3. On Qt's connection Qt has asked for the extension, and xcb keeps
+// that answer.
 bool RandrAnswers(xcb_connection_t *connection)
 {
     const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, gRandr->Id);
