@@ -321,7 +321,7 @@ def main():
     server = weston = None
     try:
         server = XServer(workdir, size)
-        platforms = [("x11", child_env(DISPLAY=server.name, QT_QPA_PLATFORM="xcb",
+        platforms = [("x11", child_env(DISPLAY=server.display, QT_QPA_PLATFORM="xcb",
                                        XDG_RUNTIME_DIR=runtime))]
         if "wayland" in keys:
             if not shutil.which("weston"):
@@ -330,7 +330,7 @@ def main():
             platforms.append(("wayland", weston.client_env()))
         measured = [p for p in platforms if p[0] in keys]
         report(startup(paths, measured, args.rounds), measured)
-        print(f"(X11: Xvfb {size[0]}x{size[1]}x24 on {server.name}; Wayland: weston "
+        print(f"(X11: Xvfb {size[0]}x{size[1]}x24 on {server.display}; Wayland: weston "
               f"{size[0]}x{size[1]}, headless backend; load average before the run "
               f"{load_before}, after it {load_average()})\n", flush=True)
         if args.instructions:

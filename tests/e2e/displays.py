@@ -1,38 +1,46 @@
 # SPDX-FileCopyrightText: 2026 The Huevane developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Private displays for the real program, shared by the end-to-end tests (run_e2e.py) and
+"""Private desks for the real program, shared by the end-to-end tests (run_e2e.py) and
 the window benchmarks (bench/window_bench.py).
 
-XServer is an Xvfb of its own, optionally under a window manager (openbox, kwin) with
-settings of its own; Weston a Wayland compositor whose output is a window on an Xvfb of
-its own, WestonOutputs the same with several outputs side by side, each at a scale of
-its own; Sway the same on sway's headless outputs; GnomeShell is GNOME's shell on
-Wayland, nested the same way. They are the desks of the end-to-end tests and answer the
-same questions (the top-level windows by title, their places in device pixels, a
-screenshot as a Picture, the clipboard, the window's icon where it can be read), take
-the same input (click_at, keys; xdotool beneath), close a window the way a user of that
-desk does (close_window), and say what differs between them: whether the program places
-its window (places_window), whether the focus can be read (tells_focus), whether the
-title bar is Qt's and read (reads_title_bar), the window manager, the size and scale. A
-desk of several outputs (SideBySide) also names them (outputs), says which one a window
-is on (window_output), opens the next window on one (open_on), moves a window to another
-(move_window) and says whether the compositor tells a surface it left an output
-(tells_leave). What a desk cannot do fails, saying so. A new desk is one more such
-class. clean_env() builds the whole environment of everything they start from a short
-list: nothing of the desktop the tests are run from (its session bus, its compositor,
-its theme) reaches the program. ProtocolLog reads a Wayland client's protocol log, and
-fails when it finds none.
+Every desk derives from Desk, a context manager ("with Desk(...) as desk:" stops it on
+leaving, whatever happened), and answers the same questions: the top-level windows by
+title (Window: outer frame, client area and output in device pixels, and a handle of the
+desk's own that no case reads), a screenshot as a Picture in the same pixels, the
+environment a program needs to come up there, and how a user of that desk closes a window.
+What else a desk offers it says in its capabilities (CAPABILITIES; Desk.can, Desk.need):
+input, the clipboard, the focus, the window's icon, a window manager that minimises, Qt's
+title bar read, several outputs, a leave told, the program's protocol logged. A question a
+desk cannot answer fails, saying what the desk cannot do; a case asks first, and skips
+what the desk lacks.
 
-Sockets and runtime directories live in short private directories (private_dir), never
-beside the logs: a socket's path holds at most 107 bytes, and the checkout may lie deep.
+The desks: XServer, an Xvfb of its own, optionally under a window manager (openbox, kwin);
+Weston, a Wayland compositor whose output is a window on an Xvfb of its own, and
+WestonOutputs the same with several outputs side by side; Sway on sway's headless
+outputs; GnomeShell, GNOME's shell on Wayland, nested the same way. Each says the
+programs it runs (TOOLS).
+
+A new desk is a class here deriving from Desk (or from the desk it resembles), which
+starts in __init__ and ends in stop(), names its TOOLS and its capabilities (CAN), and
+implements client_env, top_windows, screenshot and close_window, and the questions of
+each capability it claims. It finds the program's window by its own means (the X
+server's window tree, the compositor's scene graph or its IPC, its pixels), and no case
+knows how. Desks that differ only by figures are rows of run_e2e.py's DESKS.
+
+clean_env() builds the whole environment of everything they start from a short list:
+nothing of the desktop the tests are run from (its session bus, its compositor, its
+theme) reaches the program. ProtocolLog reads a Wayland client's protocol log, and fails
+when it finds none. Sockets and runtime directories live in short private directories
+(private_dir), never beside the logs: a socket's path holds at most 107 bytes, and the
+checkout may lie deep.
 
 Waiting is always polling with a generous deadline (wait_for): something fails on time
 only when it never happens.
 """
 
 import atexit
-import contextlib
+import dataclasses
 import json
 import math
 import os
@@ -41,16 +49,15 @@ import re
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import tempfile
 import time
 
 try:
-    from Xlib import X, display as xdisplay, protocol
+    from Xlib import X, Xatom, display as xdisplay, protocol
 except ImportError:
     # Each script reports it in its own words; run_e2e.py --list needs no X library.
-    X = xdisplay = protocol = None
+    X = Xatom = xdisplay = protocol = None
 
 HAVE_XLIB = xdisplay is not None
 DEADLINE = 20.0  # seconds; reached only when something never happens
@@ -61,7 +68,17 @@ class Failure(Exception):
 
 
 class TimedOut(Failure):
-    """What was waited for never came; any other Failure is something that went wrong."""
+    """What was waited for never came; any other Failure is something that went wrong.
+    seen: what the wait saw last, where it tells."""
+
+    def __init__(self, message, seen=None):
+        super().__init__(message)
+        self.seen = seen
+
+
+class Skipped(Exception):
+    """The test cannot run here (a tool missing, a desk without what the case needs, a
+    desktop that no longer runs nested); it says why."""
 
 
 def wait_for(what, probe, deadline=DEADLINE, interval=0.05):
@@ -134,86 +151,261 @@ def clean_env(**extra):
     return env
 
 
-class XServer:
-    """A private Xvfb on the first free display number, which it picks itself; with dpi,
-    Qt's scale there is dpi / 96 (the X resource Xft.dpi)."""
+@dataclasses.dataclass
+class Window:
+    """A top-level window as a desk shows it, in the device pixels of its screenshot: outer,
+    the whole window with the frame, title bar and border that its window manager or the
+    program draws round it (None while a window manager has not told its frame); client,
+    its client area; output, the one output it stands wholly on on a desk of several (None
+    while it spans two, or on a desk of one). Two sightings are equal when these are.
+    handle is the desk's own (an X window, a compositor's record of it), read by the desk
+    alone; logical, the outer frame in logical pixels where the desk counts in them;
+    picture, the screenshot it was found in, where it was found by its pixels."""
+    outer: tuple
+    client: tuple
+    output: str = None
+    handle: object = dataclasses.field(default=None, compare=False)
+    logical: tuple = dataclasses.field(default=None, compare=False)
+    picture: object = dataclasses.field(default=None, compare=False, repr=False)
 
-    # The program centres its window itself on X11 and the focus can be read: both are
-    # checked. Alt+F4 closes a window where a window manager runs, and the window manager
-    # draws the title bar.
-    places_window = True
-    tells_focus = True
-    reads_title_bar = False
 
-    def __init__(self, workdir, size=(1024, 768), depth=24, dpi=None):
-        self.size, self.depth = size, depth
-        self.scale = (dpi or 96) / 96
-        self.window_manager = self.wm_runtime = None
-        self.alt_f4 = False
-        read_end, write_end = os.pipe()
-        self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
-        # -noreset: X resources set with xrdb stay when the last client goes.
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "{}x{}x{}".format(*size, depth), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT,
-            env=clean_env(), start_new_session=True)
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n"):
-            left = end - time.monotonic()
-            ready, _, _ = select.select([read_end], [], [], max(left, 0))
-            if not ready:
-                self.stop()
-                raise Failure("Xvfb did not report a display number")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                self.stop()
-                raise Failure("Xvfb exited before it was ready (see xvfb.log)")
-            number += chunk
-        os.close(read_end)
-        self.name = ":" + number.decode().strip()
-        try:
-            self.x = xdisplay.Display(self.name)
-        except Exception as error:
-            self.stop()
-            raise Failure(f"cannot connect to Xvfb on {self.name}: {error}")
-        self.root = self.x.screen().root
-        if dpi:
-            self.set_resources(f"Xft.dpi: {dpi}\n")
+# What a case may ask of a desk (Desk.can), each with what a desk without it says.
+CAPABILITIES = {
+    "input": "sends no keys or clicks",
+    "clipboard": "does not read the clipboard",
+    "program_places": "places the window itself: the program's own placement is not seen",
+    "tells_focus": "does not tell which window has the keyboard focus",
+    "tells_owner": "does not tell which window a dialog belongs to",
+    "icon": "shows no window icon that can be read",
+    "alt_f4": "closes no window on Alt+F4",
+    "window_manager": "has no window manager that minimises and restores a window",
+    "title_bar": "has no title bar of Qt's that is read",
+    "outputs": "has a single output",
+    "tells_leave": "never tells a surface that it has left an output",
+    "protocol_log": "does not log the program's Wayland protocol",
+}
 
-    # "with XServer(...) as server:" stops it on leaving, whatever happened.
+
+class Desk:
+    """What every desk is and answers. A subclass names the programs it runs (TOOLS) and
+    its capabilities (CAN, names of CAPABILITIES), starts in __init__ and stops, whatever
+    it started, in stop(). Every question of a capability it lacks fails here, saying so.
+    size: the screen (the screenshot) in device pixels; scale: the one scale of its
+    output, None on a desk of several; outputs: (name, logical x, width, height, scale) of
+    each, from the left."""
+
+    TOOLS = ()
+    CAN = frozenset()
+    scale = 1
+    outputs = ()
+    # The one line the program refuses the desk with (a format of its environment's
+    # variables), on a desk it must refuse; None where it comes up.
+    refusal = None
+
+    def __init__(self, name):
+        self.name = name
+        self.capabilities = set(self.CAN)
+
     def __enter__(self):
         return self
 
     def __exit__(self, *exception):
         self.stop()
 
+    def stop(self):
+        raise NotImplementedError
+
+    def can(self, capability):
+        if capability not in CAPABILITIES:
+            raise ValueError(f"no capability {capability!r}")
+        return capability in self.capabilities
+
+    def need(self, capability, why=""):
+        """Skips the test unless the desk has the capability."""
+        if not self.can(capability):
+            raise Skipped(f"the {self.name} desk {CAPABILITIES[capability]}{why}")
+
+    def cannot(self, capability):
+        return Failure(f"the {self.name} desk {CAPABILITIES[capability]}")
+
+    # Every desk answers these.
     def client_env(self, runtime):
-        """The environment a program needs to come up on this server."""
-        return dict(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+        """What a program needs to come up on this desk (its display, its platform), with
+        runtime its own runtime directory where the desk does not impose one."""
+        raise NotImplementedError
+
+    def program_env(self, runtime):
+        """The program's environment here: the desk's, its protocol logged to its stderr
+        where the desk reads it."""
+        env = self.client_env(runtime)
+        if self.can("protocol_log"):
+            env["WAYLAND_DEBUG"] = "client"
+        return env
+
+    def top_windows(self, title):
+        """The shown top-level windows titled title, as Window each."""
+        raise NotImplementedError
+
+    def windows_left(self, title):
+        """The windows titled title, shown or not: what a program that ended left behind."""
+        return self.top_windows(title)
+
+    def screenshot(self):
+        raise NotImplementedError
+
+    def close_window(self, window):
+        """Closes the window as a user of this desk does."""
+        raise NotImplementedError
+
+    # Each capability's questions.
+    def keys(self, *keys):
+        """Key presses (xdotool's names), to the window that has the keyboard."""
+        raise self.cannot("input")
+
+    def click_at(self, x, y, ready=None):
+        """A left click at x, y (device pixels); ready, if given, is waited for between
+        the motion and the button (the program's own word that it has the pointer)."""
+        raise self.cannot("input")
+
+    def clipboard(self):
+        """The clipboard's text, or None while nobody offers one."""
+        raise self.cannot("clipboard")
+
+    def focus_elsewhere(self, window):
+        """None where the window has the keyboard focus, else where the focus is."""
+        raise self.cannot("tells_focus")
+
+    def owner(self, dialog):
+        """The window the dialog belongs to, or None."""
+        raise self.cannot("tells_owner")
+
+    def icon_sizes(self, window):
+        """The sizes of the window's icon, each with at least one opaque pixel."""
+        raise self.cannot("icon")
+
+    def minimise_and_restore(self, window):
+        """Minimises the window and restores it, as a user of the window manager does;
+        fails unless it comes back in its place and state, and unless the window manager
+        offers minimising but neither maximising nor resizing."""
+        raise self.cannot("window_manager")
+
+    def title_bar_buttons(self, picture, window):
+        """The buttons of the title bar Qt draws, left to right: (name, centre) each."""
+        raise self.cannot("title_bar")
+
+    def output_scale(self, name):
+        return next(scale for output, *_, scale in self.outputs if output == name)
+
+    def open_on(self, output):
+        """Has the next window open on the output."""
+        raise self.cannot("outputs")
+
+    def move_window(self, window, output):
+        """Moves the window onto the output."""
+        raise self.cannot("outputs")
+
+    def window_problems(self, window):
+        """What is wrong with the window as the compositor holds it, besides its pixels."""
+        return []
+
+    def surface_size(self, window):
+        """The window's surface in logical pixels: its buffer (in its protocol log) is
+        that times the scale it is painted at."""
+        raise self.cannot("protocol_log")
+
+
+class XServer(Desk):
+    """A private Xvfb on the first free display number, which it picks itself; with dpi,
+    Qt's scale there is dpi / 96 (the X resource Xft.dpi). Under window_manager (a
+    command, with its own variables wm_env) it is that window manager's desk: it frames
+    the window, minimises and restores it, and with alt_f4 closes it on Alt+F4. The
+    program places its window itself here, and the focus, a dialog's owner and the
+    window's icon can be read. Everything but the input (xdotool) goes through the X
+    connection itself: the screenshot, the resources, the clipboard."""
+
+    TOOLS = ("Xvfb", "xdotool")
+    CAN = frozenset({"input", "clipboard", "program_places", "tells_focus", "tells_owner",
+                     "icon"})
+
+    def __init__(self, workdir, size=(1024, 768), depth=24, dpi=None, window_manager=None,
+                 wm_env=(), alt_f4=False, refusal=None, name="x11"):
+        super().__init__(name)
+        self.refusal = refusal
+        self.size, self.depth = size, depth
+        self.scale = (dpi or 96) / 96
+        self.window_manager = self.wm_runtime = None
+        read_end, write_end = os.pipe()
+        self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
+        # -noreset: X resources set stay when the last client goes.
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             "{}x{}x{}".format(*size, depth), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT,
+            env=clean_env(), start_new_session=True)
+        os.close(write_end)
+        try:
+            self.name_display(read_end)
+            if dpi:
+                self.set_resources(f"Xft.dpi:\t{dpi}\n")
+            if window_manager:
+                self.start_window_manager(list(window_manager), workdir, wm_env)
+                self.capabilities.add("window_manager")
+                if alt_f4() if callable(alt_f4) else alt_f4:
+                    self.capabilities.add("alt_f4")
+        except BaseException:
+            self.stop()
+            raise
+
+    def name_display(self, read_end):
+        """Reads the display number Xvfb picked and connects to it."""
+        number = b""
+        end = time.monotonic() + DEADLINE
+        try:
+            while not number.endswith(b"\n"):
+                left = end - time.monotonic()
+                ready, _, _ = select.select([read_end], [], [], max(left, 0))
+                if not ready:
+                    raise Failure("Xvfb did not report a display number")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise Failure("Xvfb exited before it was ready (see xvfb.log)")
+                number += chunk
+        finally:
+            os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        try:
+            self.x = xdisplay.Display(self.display)
+        except Exception as error:
+            raise Failure(f"cannot connect to Xvfb on {self.display}: {error}")
+        self.root = self.x.screen().root
+
+    def client_env(self, runtime):
+        return dict(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+
+    def atom(self, name):
+        return self.x.intern_atom(name)
 
     def set_resources(self, text):
-        subprocess.run(["xrdb", "-merge", "-"], input=text.encode(), check=True,
-                       env=clean_env(DISPLAY=self.name))
+        """The X resources a client reads from the screen (its root's RESOURCE_MANAGER)."""
+        self.root.change_property(self.atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                                  text.encode())
+        self.x.sync()
 
-    def start_window_manager(self, command, workdir, env=(), alt_f4=True):
+    def start_window_manager(self, command, workdir, env=()):
         """Starts a window manager and waits until it has announced itself and manages
         windows. Its settings, caches and runtime files are its own, in workdir and a
-        private directory: the user's are never read nor touched. env: more variables;
-        alt_f4: whether its Alt+F4 closes a window."""
-        self.alt_f4 = alt_f4
+        private directory: the user's are never read nor touched."""
         log = open(os.path.join(workdir, "wm.log"), "wb")
         self.wm_runtime = private_dir("wm")
         self.window_manager = subprocess.Popen(
             command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            env=clean_env(DISPLAY=self.name, XDG_CONFIG_HOME=os.path.join(workdir, "wm-config"),
+            env=clean_env(DISPLAY=self.display,
+                          XDG_CONFIG_HOME=os.path.join(workdir, "wm-config"),
                           XDG_CACHE_HOME=os.path.join(workdir, "wm-cache"),
                           XDG_RUNTIME_DIR=self.wm_runtime, **dict(env)),
             start_new_session=True)
         log.close()
-        check = self.x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        check = self.atom("_NET_SUPPORTING_WM_CHECK")
 
         def announced():
             if self.window_manager.poll() is not None:
@@ -229,13 +421,13 @@ class XServer:
         where it offers them. It announces itself before it listens: a request sent in
         between is never answered, and a program started then would place its window
         without knowing the frame. The request is sent again until the answer comes."""
-        supported = self.root.get_full_property(self.x.intern_atom("_NET_SUPPORTED"),
+        supported = self.root.get_full_property(self.atom("_NET_SUPPORTED"),
                                                 X.AnyPropertyType)
-        request = self.x.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+        request = self.atom("_NET_REQUEST_FRAME_EXTENTS")
         if not supported or request not in supported.value:
             self.wait_window_manager_frames(name)
             return
-        extents = self.x.intern_atom("_NET_FRAME_EXTENTS")
+        extents = self.atom("_NET_FRAME_EXTENTS")
         probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
         event = protocol.event.ClientMessage(window=probe, client_type=request,
                                              data=(32, [0] * 5))
@@ -258,7 +450,7 @@ class XServer:
         """Waits until the window manager frames a window, for one that does not offer to
         answer a request for the frame (kwin): a probe window is mapped until the frame's
         extents appear on it."""
-        extents = self.x.intern_atom("_NET_FRAME_EXTENTS")
+        extents = self.atom("_NET_FRAME_EXTENTS")
         probe = self.root.create_window(0, 0, 16, 16, 0, X.CopyFromParent)
         probe.map()
         self.x.flush()
@@ -272,8 +464,10 @@ class XServer:
     def stop(self):
         if self.window_manager and self.window_manager.poll() is None:
             # The whole session: a manager started through dbus-run-session has children.
-            with contextlib.suppress(ProcessLookupError):
+            try:
                 os.killpg(self.window_manager.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
         for proc in (self.window_manager, self.proc):
             end_process(proc)
         self.log.close()
@@ -283,21 +477,45 @@ class XServer:
     # Windows. xdotool's name search ignores case, and the program's title ("huevane",
     # from its file name) differs from the window caption only in case, so windows are
     # told apart here by their exact name.
-    def top_windows(self, name, viewable=True):
-        net_name = self.x.intern_atom("_NET_WM_NAME")
-        utf8 = self.x.intern_atom("UTF8_STRING")
+    def top_windows(self, title):
+        return self.find_windows(title, viewable=True)
+
+    def windows_left(self, title):
+        return self.find_windows(title, viewable=False)
+
+    def find_windows(self, title, viewable):
+        net_name = self.atom("_NET_WM_NAME")
+        utf8 = self.atom("UTF8_STRING")
         found = []
         for window in self.client_windows():
             try:
                 prop = window.get_full_property(net_name, utf8)
-                if prop is None or prop.value.decode() != name:
+                if prop is None or prop.value.decode() != title:
                     continue
                 if viewable and window.get_attributes().map_state != X.IsViewable:
                     continue
+                found.append(self.sighting(window))
             except Exception:  # the window went away while we looked
                 continue
-            found.append(window)
         return found
+
+    def sighting(self, window):
+        """The X window as a Window: its client area where it stands on the screen, its
+        outer frame with the frame the window manager tells (_NET_FRAME_EXTENTS)."""
+        g = window.get_geometry()
+        pos = self.root.translate_coords(window, 0, 0)
+        client = (pos.x, pos.y, g.width, g.height)
+        outer = client
+        if self.window_manager:
+            prop = window.get_full_property(self.atom("_NET_FRAME_EXTENTS"),
+                                            X.AnyPropertyType)
+            if prop and len(prop.value) == 4:
+                el, er, et, eb = prop.value
+                outer = (client[0] - el, client[1] - et, client[2] + el + er,
+                         client[3] + et + eb)
+            else:
+                outer = None
+        return Window(outer, client, handle=window)
 
     def client_windows(self):
         """The top-level windows: the root's children, and, under a window manager, the
@@ -315,45 +533,38 @@ class XServer:
                     pass
         return windows
 
-    def geometry(self, window):
-        """The window's client area on the screen, in device pixels."""
-        g = window.get_geometry()
-        pos = self.root.translate_coords(window, 0, 0)
-        return pos.x, pos.y, g.width, g.height
-
-    def frame_extents(self, window):
-        """The window manager's frame round the window: left, right, top, bottom."""
-        prop = window.get_full_property(self.x.intern_atom("_NET_FRAME_EXTENTS"),
-                                        X.AnyPropertyType)
-        return tuple(prop.value) if prop and len(prop.value) == 4 else None
+    def property_names(self, window, name):
+        """The atoms' names in the window's property name (a list of atoms)."""
+        prop = window.handle.get_full_property(self.atom(name), X.AnyPropertyType)
+        return [self.x.get_atom_name(atom) for atom in (prop.value if prop else [])]
 
     def close_window(self, window):
         """Closes the window as a user does: Alt+F4 under a window manager that takes it,
         otherwise the request its close button sends."""
-        if self.alt_f4:
+        if self.can("alt_f4"):
             # Alt+F4 closes the window the window manager holds active; after a restore on a
             # busy machine it may not have made ours active yet.
             def active():
-                if self.active_window() == window.id:
+                if self.active_window() == window.handle.id:
                     return True
-                self.xdotool("windowactivate", str(window.id))
+                self.xdotool("windowactivate", str(window.handle.id))
                 return False
 
             wait_for("the window manager to hold the window active", active, interval=0.5)
             self.xdotool("key", "alt+F4")
         else:
-            self.close_politely(window)
+            self.close_politely(window.handle)
 
     def active_window(self):
         """The window the window manager holds active, or None."""
-        prop = self.root.get_full_property(self.x.intern_atom("_NET_ACTIVE_WINDOW"),
+        prop = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"),
                                            X.AnyPropertyType)
         return prop.value[0] if prop and len(prop.value) else None
 
     def close_politely(self, window):
         """Asks the window to close the way a window manager's close button does."""
-        protocols = self.x.intern_atom("WM_PROTOCOLS")
-        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        protocols = self.atom("WM_PROTOCOLS")
+        delete = self.atom("WM_DELETE_WINDOW")
         offered = window.get_full_property(protocols, X.AnyPropertyType)
         if offered is None or delete not in offered.value:
             raise Failure("the main window does not take WM_DELETE_WINDOW")
@@ -364,7 +575,7 @@ class XServer:
 
     def icon_sizes(self, window):
         """The sizes in the window's _NET_WM_ICON, each with at least one opaque pixel."""
-        prop = window.get_full_property(self.x.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        prop = window.handle.get_full_property(self.atom("_NET_WM_ICON"), X.AnyPropertyType)
         data, sizes = list(prop.value) if prop else [], []
         while len(data) >= 2:
             width, height = data[0], data[1]
@@ -373,17 +584,50 @@ class XServer:
                 sizes.append((width, height))
         return sorted(sizes)
 
-    def focused(self):
+    def focus_elsewhere(self, window):
         focus = self.x.get_input_focus().focus
-        return focus.id if hasattr(focus, "id") else focus
+        focus = focus.id if hasattr(focus, "id") else focus
+        if focus == window.handle.id:
+            return None
+        return f"it is in window {focus:#x}, the window is {window.handle.id:#x}"
+
+    def owner(self, dialog):
+        """The window the dialog is transient for (WM_TRANSIENT_FOR), or None."""
+        transient = dialog.handle.get_wm_transient_for()
+        return transient and self.sighting(transient)
+
+    def minimise_and_restore(self, window):
+        """The window manager offers minimising and neither maximising nor resizing (the
+        window's _NET_WM_ALLOWED_ACTIONS); minimised and restored, the window keeps its
+        place, and its state says it is neither hidden nor maximised."""
+        actions = self.property_names(window, "_NET_WM_ALLOWED_ACTIONS")
+        if "_NET_WM_ACTION_MINIMIZE" not in actions or any(
+                action.startswith(("_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"))
+                for action in actions):
+            raise Failure(f"the window manager allows {actions}: expected minimising, and "
+                          "neither maximising nor resizing")
+        self.xdotool("windowminimize", "--sync", str(window.handle.id))
+        self.xdotool("windowactivate", str(window.handle.id))
+        wait_for("the window to come back",
+                 lambda: window.handle.get_attributes().map_state == X.IsViewable)
+        # openbox animates the restoring: the frame passes through other places on its way.
+        try:
+            wait_for("the window back in its place",
+                     lambda: self.sighting(window.handle).client == window.client,
+                     deadline=DEADLINE / 4)
+        except TimedOut:
+            raise Failure(f"minimised and restored, the window moved from {window.client} to "
+                          f"{self.sighting(window.handle).client}")
+        names = self.property_names(window, "_NET_WM_STATE")
+        if any(name in ("_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT",
+                        "_NET_WM_STATE_MAXIMIZED_HORZ") for name in names):
+            raise Failure(f"minimised and restored, the window's state is {names}")
 
     # Input and pictures.
     def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], check=True, env=clean_env(DISPLAY=self.name))
+        subprocess.run(["xdotool", *args], check=True, env=clean_env(DISPLAY=self.display))
 
     def click_at(self, x, y, ready=None):
-        """A left click at screen position x, y (device pixels); ready, if given, is waited
-        for between the motion and the button (see GnomeShell.click_at)."""
         if ready is None:
             self.xdotool("mousemove", str(x), str(y), "click", "1")
             return
@@ -392,41 +636,79 @@ class XServer:
         self.xdotool("click", "1")
 
     def keys(self, *keys):
-        """Key presses (xdotool's names), to the window that has the keyboard."""
         self.xdotool("key", "--delay", "20", *keys)
 
     def screenshot(self):
-        """The whole screen as rows of RGB bytes, read straight from xwd's picture: a desk
-        is photographed often, and at 2048 x 1536 a conversion by ImageMagick costs a
-        second or two on a busy machine."""
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.name],
-                             check=True, capture_output=True, env=clean_env()).stdout
-        # The header: big-endian 32-bit fields, then the colour map (12 bytes an entry).
-        # Pixels are 3 or 4 bytes, blue first; xwd packs them in 3 once a client has made
-        # a window with a 32-bit visual.
-        (header_size, _, pixmap_format, _, width, height, _, byte_order, _, _, _, bits_per_pixel,
-         bytes_per_line, _, red, green, blue, _, _, colours) = struct.unpack(">20I", xwd[:80])
-        step = bits_per_pixel // 8
-        if ((pixmap_format, byte_order, red, green, blue) != (2, 0, 0xFF0000, 0xFF00, 0xFF)
-                or step not in (3, 4) or bytes_per_line < step * width
-                or (width, height) != tuple(self.size)):
-            raise Failure("xwd's picture of the screen is not BGR(X) of its size")
-        pixels = xwd[header_size + 12 * colours:]
-        if bytes_per_line != step * width:
-            pixels = b"".join(pixels[y * bytes_per_line:y * bytes_per_line + step * width]
-                              for y in range(height))
+        """The whole screen as rows of RGB bytes, read straight from the server (a desk is
+        photographed often: at 2048 x 1536 a conversion by ImageMagick costs a second or
+        two on a busy machine)."""
+        width, height = self.size
+        visual = self.x.screen().root_visual
+        visuals = [v for d in self.x.screen().allowed_depths for v in d.visuals
+                   if v.visual_id == visual]
+        formats = {f.depth: f.bits_per_pixel for f in self.x.display.info.pixmap_formats}
+        step = formats.get(self.x.screen().root_depth, 0) // 8
+        if (not visuals or (visuals[0].red_mask, visuals[0].green_mask, visuals[0].blue_mask)
+                != (0xFF0000, 0xFF00, 0xFF) or step != 4
+                or self.x.display.info.image_byte_order != X.LSBFirst):
+            raise Failure("the X server's screen is not BGRX of 8 bits a colour")
+        pixels = self.root.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF).data
+        if len(pixels) != step * width * height:
+            raise Failure(f"the X server gave {len(pixels)} bytes for a {width} x {height} "
+                          "screen")
         rgb = bytearray(3 * width * height)
         rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::step], pixels[1::step], pixels[0::step]
         return Picture(bytes(rgb), self.size)
 
     def clipboard(self):
-        """The clipboard's text, or None while nobody offers one."""
-        got = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
-                             capture_output=True, env=clean_env(DISPLAY=self.name))
+        """The clipboard's text as UTF-8, asked of its owner through a window of our own,
+        or None while nobody offers one."""
+        x = xdisplay.Display(self.display)
+        try:
+            window = x.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+            prop = x.intern_atom("HUEVANE_E2E_CLIPBOARD")
+            window.convert_selection(x.intern_atom("CLIPBOARD"), x.intern_atom("UTF8_STRING"),
+                                     prop, X.CurrentTime)
+            x.flush()
+            end = time.monotonic() + 5
+            while time.monotonic() < end:
+                while x.pending_events():
+                    event = x.next_event()
+                    if event.type == X.SelectionNotify:
+                        if event.property == X.NONE:
+                            return None
+                        got = window.get_full_property(prop, X.AnyPropertyType)
+                        return got.value.decode(errors="replace") if got else None
+                time.sleep(0.02)
+            return None
+        finally:
+            x.close()
+
+
+class NestedCompositor(Desk):
+    """A Wayland compositor whose output is a window on a private Xvfb (nested): it takes
+    that server's input, made with xdotool. socket and runtime: its Wayland socket's name
+    and the runtime directory that holds it; the clipboard is read there with wl-paste."""
+
+    def xdotool(self, *args):
+        self.nested.xdotool(*args)
+
+    def keys(self, *keys):
+        self.nested.keys(*keys)
+
+    def wayland_env(self, **extra):
+        return clean_env(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime, **extra)
+
+    def clipboard(self):
+        try:
+            got = subprocess.run(["wl-paste", "--no-newline"], capture_output=True,
+                                 env=self.wayland_env(), timeout=5)
+        except subprocess.TimeoutExpired:
+            return None
         return got.stdout.decode(errors="replace") if got.returncode == 0 else None
 
 
-class Weston:
+class Weston(NestedCompositor):
     """A Wayland compositor (weston's desktop shell, CPU rendering) whose output is a window
     in the top left corner of a private Xvfb. Weston hands that server's input, made with
     xdotool, to its Wayland clients: Debian's weston has no other way to inject input.
@@ -438,30 +720,30 @@ class Weston:
     larger than the output window by MARGIN each way: the pointer can leave the window
     and enter it again, which puts weston's pointer back in its place.
 
-    It answers the questions an XServer answers, so the cases work with either."""
+    The compositor places the window, tells nobody where the focus is, and the title bar
+    is the one Qt draws (closed by its close button)."""
 
+    TOOLS = ("Xvfb", "xdotool", "weston", "weston-debug", "weston-screenshooter", "convert",
+             "wl-paste")
+    CAN = frozenset({"input", "clipboard"})
     SOCKET = "wayland-e2e"
     MARGIN = 64
-    # The compositor places the window; it tells nobody where the focus is; the title bar
-    # is the one Qt draws (its buttons are read on GNOME's desk only).
-    places_window = False
-    tells_focus = False
-    reads_title_bar = False
-    window_manager = None  # no X window manager: minimising is not checked
 
-    def __init__(self, workdir, size, scale):
+    def __init__(self, workdir, size, scale, name="wayland"):
+        super().__init__(name)
         self.size, self.scale = size, scale
-        self.outer = XServer(workdir, (size[0] + self.MARGIN, size[1] + self.MARGIN))
-        self.proc = None
-        self.runtime = None
+        self.proc = self.runtime = self.nested = None
         try:
+            self.nested = XServer(workdir, (size[0] + self.MARGIN, size[1] + self.MARGIN))
             self.start_weston(workdir, [f"--scale={scale}", f"--width={size[0] // scale}",
                                         f"--height={size[1] // scale}"])
+            # Its one output window, named by the X backend after the X screen.
+            self.output_windows = [("screen0", 0, *size)]
             wait_for("weston's desktop shell to come up",
                      lambda: "background for output" in self.scene_graph())
             wait_for("weston's output window on the nested X server", self.output_window_shown)
             self.point_at(size[0] // 2, size[1] // 2)
-        except Exception:
+        except BaseException:
             self.stop()
             raise
 
@@ -481,17 +763,8 @@ class Weston:
                 ["weston", f"--config={config}", "--backend=x11-backend.so", "--use-pixman",
                  "--debug", "--idle-time=0", f"--socket={self.SOCKET}", *options],
                 stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                env=clean_env(DISPLAY=self.outer.name, XDG_RUNTIME_DIR=self.runtime),
+                env=clean_env(DISPLAY=self.nested.display, XDG_RUNTIME_DIR=self.runtime),
                 start_new_session=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.stop()
-
-    def wayland_env(self, **extra):
-        return clean_env(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime, **extra)
 
     def client_env(self, runtime):
         return dict(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime,
@@ -507,12 +780,15 @@ class Weston:
 
     def stop(self):
         end_process(self.proc)
-        self.outer.stop()
+        if self.nested:
+            self.nested.stop()
         if self.runtime:
             shutil.rmtree(self.runtime, ignore_errors=True)
 
-    # Windows: the top-level views of the scene graph, by title.
-    def top_windows(self, name, viewable=True):
+    # Windows: the top-level views of the scene graph, by title, in logical pixels.
+    def views(self, title):
+        """(position, opaque) of each top-level view titled title: the whole surface with
+        the title bar the client draws, and what it paints opaque, its client area."""
         found = []
         view = None
         for line in self.scene_graph().splitlines():
@@ -520,51 +796,49 @@ class Weston:
             if line.startswith("View "):
                 view = None
                 match = re.search(r"role xdg_toplevel, .*top-level window '(.*)' of ", line)
-                if match and match.group(1) == name:
-                    view = WaylandView(line)
+                if match and match.group(1) == title:
+                    view = {"heading": line}
                     found.append(view)
             elif view and (m := re.match(r"\[?(position|opaque): \((-?\d+), (-?\d+)\) -> "
                                          r"\((-?\d+), (-?\d+)\)", line)):
                 x0, y0, x1, y1 = (int(v) for v in m.groups()[1:])
-                setattr(view, m.group(1), (x0, y0, x1 - x0, y1 - y0))
-        return found
+                view[m.group(1)] = (x0, y0, x1 - x0, y1 - y0)
+        return [(view.get("position"), view.get("opaque") or (0, 0, 0, 0)) for view in found]
 
-    def geometry(self, window):
-        """The client area in device pixels: what the program paints opaque, which is its
-        window without the title bar and border it draws itself."""
-        x, y, width, height = (window.opaque or (0, 0, 0, 0))
-        return tuple(round(v * self.scale) for v in (x, y, width, height))
+    def top_windows(self, title):
+        return [self.sighting(position, opaque) for position, opaque in self.views(title)]
 
-    def frame_extents(self, window):
-        return None
+    def sighting(self, position, opaque):
+        """A view as a Window, in device pixels of its one output."""
+        def scaled(box):
+            return box and tuple(round(v * self.scale) for v in box)
 
-    def xdotool(self, *args):
-        self.outer.xdotool(*args)
-
-    def keys(self, *keys):
-        self.outer.keys(*keys)
+        return Window(scaled(position), scaled(opaque), logical=position)
 
     def at_device(self, x, y):
         """Logical point x, y of the output in device pixels."""
         return round(x * self.scale), round(y * self.scale)
 
-    def icon_sizes(self, window):
-        return None  # a Wayland window has no icon property to read
-
     def close_window(self, window):
         """Closes the window with the close button of the title bar Qt draws."""
-        x, y, width, _ = window.position
+        x, y, width, _ = window.logical
         self.click_at(*self.at_device(x + width - 18, y + 14))
 
     def cursor(self):
         """Where weston shows the pointer's image (device pixels), or None: the cursor
-        view of its scene graph, whose corner lies a hotspot away from the pointer."""
+        view of its scene graph on an output, whose corner lies a hotspot away from the
+        pointer."""
         for view in self.scene_graph().split("View ")[1:]:
             if "wl_pointer-cursor" in view.split("\n", 1)[0]:
                 m = re.search(r"position: \((-?\d+), (-?\d+)\)", view)
-                if m:
-                    return int(m.group(1)) * self.scale, int(m.group(2)) * self.scale
+                if m and self.shows(int(m.group(1)), int(m.group(2))):
+                    return self.at_device(int(m.group(1)), int(m.group(2)))
         return None
+
+    def shows(self, x, y):
+        """Whether logical point x, y lies on an output: on weston's one output, wherever
+        its cursor may be."""
+        return True
 
     @staticmethod
     def near(at, x, y, reach=40):
@@ -573,16 +847,28 @@ class Weston:
         return at is not None and abs(at[0] - x) <= reach and abs(at[1] - y) <= reach
 
     def output_window_shown(self):
-        """Whether weston's output window is mapped on the nested server, in its top left
-        corner, so that the nested server's coordinates are the output's."""
-        for window in self.outer.root.query_tree().children:
+        """Whether every output's window (output_windows: name, x, width and height in
+        device pixels) is mapped at its output's place on the nested server, so that the
+        nested server's coordinates are the desk's; moves those that are not (weston opens
+        them all in the corner)."""
+        placed = 0
+        net_name = self.nested.atom("_NET_WM_NAME")
+        for window in self.nested.root.query_tree().children:
             try:
-                if (window.get_attributes().map_state == X.IsViewable
-                        and self.outer.geometry(window) == (0, 0, *self.size)):
-                    return True
+                if window.get_attributes().map_state != X.IsViewable:
+                    continue
+                title = window.get_full_property(net_name, X.AnyPropertyType)
+                title = title.value.decode() if title else ""
+                for name, left, width, height in self.output_windows:
+                    if title.endswith(f" - {name}"):
+                        if self.nested.sighting(window).client == (left, 0, width, height):
+                            placed += 1
+                        else:
+                            window.configure(x=left, y=0)
+                            self.nested.x.flush()
             except Exception:  # the window went away while we looked
                 continue
-        return False
+        return placed == len(self.output_windows)
 
     def point_at(self, x, y):
         """Moves the pointer to x, y of the output (device pixels) and waits until weston
@@ -591,7 +877,7 @@ class Weston:
         the pointer is taken off the output window and brought back in until weston has
         it in place. It ends inside: on a bare X server the keys go to the window under
         the pointer."""
-        away = [str(v - self.MARGIN // 2) for v in self.outer.size]
+        away = [str(v - self.MARGIN // 2) for v in self.nested.size]
         here = [str(x), str(y)]
         # Moved off its place and back, so that weston sees a motion even when the
         # pointer already stands at x, y.
@@ -625,7 +911,7 @@ class Weston:
         self.xdotool("click", "1")
 
     def screenshot(self):
-        """The output as weston draws it, photographed by weston itself."""
+        """The outputs as weston draws them, photographed by weston itself."""
         for old in os.listdir(self.shots):
             os.remove(os.path.join(self.shots, old))
         subprocess.run(["weston-screenshooter"], cwd=self.shots, check=True,
@@ -638,13 +924,13 @@ class Weston:
                              capture_output=True).stdout
         return Picture(rgb, self.size)
 
-    def clipboard(self):
-        try:
-            got = subprocess.run(["wl-paste", "--no-newline"], capture_output=True,
-                                 env=self.wayland_env(), timeout=5)
-        except subprocess.TimeoutExpired:
-            return None
-        return got.stdout.decode(errors="replace") if got.returncode == 0 else None
+
+def weston_major():
+    """The major version of the weston on the search path (0 where it does not say)."""
+    got = subprocess.run(["weston", "--version"], capture_output=True, text=True,
+                         env=clean_env(), timeout=DEADLINE)
+    version = re.search(r"weston (\d+)\.", got.stdout + got.stderr)
+    return int(version.group(1)) if version else 0
 
 
 class SideBySide:
@@ -652,16 +938,11 @@ class SideBySide:
     logical width, logical height, scale), placed from the left at y 0, and the desk's
     device pixels, those of its screenshot: each output starts at its logical x and spans
     its own device pixels, so a point of an output at scale s lies at its corner plus s
-    times its offset within it. Its windows have a position: the whole surface (with any
-    title bar the client draws) in logical pixels. A desk says besides whether its
-    compositor tells a surface which outputs it has left (tells_leave), moves a window to
-    an output (move_window), and has the next window open on an output (open_on)."""
+    times its offset within it. A desk says besides whether its compositor tells a
+    surface which outputs it has left (tells_leave), moves a window to an output
+    (move_window), and has the next window open on an output (open_on)."""
 
     scale = None  # no one scale: see at_device()
-    tells_focus = False
-    places_window = False
-    reads_title_bar = False
-    window_manager = None
 
     def side_by_side(self, outputs, names):
         """Places outputs, (width, height, scale) each, side by side under names."""
@@ -688,28 +969,27 @@ class SideBySide:
         _, left, _, _, scale = output
         return left + round((x - left) * scale), round(y * scale)
 
-    def geometry(self, window):
-        """The client area in device pixels of the output its corner is on."""
-        x, y, width, height = self.logical_client(window)
+    def on_device(self, box):
+        """A box in logical pixels (x, y, width, height) in the device pixels of the
+        output its corner is on; (0, 0, 0, 0) off every output."""
+        x, y, width, height = box
         output = self.output_at(x, y)
-        scale = output[4] if output else 1
-        return (*self.at_device(x, y), round(width * scale), round(height * scale))
+        if output is None:
+            return (0, 0, 0, 0)
+        return (*self.at_device(x, y), round(width * output[4]), round(height * output[4]))
 
-    def window_output(self, window):
-        """The name of the one output the whole window (title bar included) is on, or
-        None while it spans two."""
-        x, y, width, height = window.position
+    def sighting(self, position, client, handle=None):
+        """A window whose whole (title bar included) is position and whose client area is
+        client, both in logical pixels, as a Window on the desk."""
+        if position is None:  # not placed yet
+            return Window(None, self.on_device(client), handle=handle)
+        x, y, width, height = position
         first, last = self.output_at(x, y), self.output_at(x + width - 1, y + height - 1)
-        return first[0] if first and first == last else None
+        return Window(self.on_device(position), self.on_device(client),
+                      first[0] if first and first == last else None, handle, position)
 
     def surface_size(self, window):
-        """The window's surface in logical pixels: its buffer is that times the scale it
-        is painted at."""
-        return window.position[2:]
-
-    def window_problems(self, window):
-        """What is wrong with the window as the compositor holds it, besides its pixels."""
-        return []
+        return window.logical[2:]
 
 
 class WestonOutputs(SideBySide, Weston):
@@ -718,18 +998,25 @@ class WestonOutputs(SideBySide, Weston):
     logical space (weston opens them all in the corner). Outputs are (width, height,
     scale), the size in logical pixels. The desk's device pixels are those of the nested
     server, which weston-screenshooter draws alike. It opens a window on the output under
-    the pointer and moves it by a drag; weston 10 never tells a surface it has left an
-    output."""
+    the pointer and moves it by a drag; weston 10 (Debian 12's) never tells a surface it
+    has left an output, a later one (Debian 13's weston 14) does. The program logs its
+    Wayland protocol here: it shows which outputs the compositor told its window it is
+    on."""
 
-    tells_leave = False
+    CAN = frozenset({"input", "clipboard", "outputs", "protocol_log"})
 
-    def __init__(self, workdir, outputs):
+    def __init__(self, workdir, outputs, name="weston-outputs"):
+        Desk.__init__(self, name)
+        if weston_major() > 10:
+            self.capabilities.add("tells_leave")
         # The desk as weston-screenshooter draws it.
         self.side_by_side(outputs, [f"X{n}" for n in range(1, len(outputs) + 1)])
-        self.outer = XServer(workdir, (self.size[0] + self.MARGIN, self.size[1] + self.MARGIN))
-        self.proc = None
-        self.runtime = None
+        self.output_windows = [(name, left, width * scale, height * scale)
+                               for name, left, width, height, scale in self.outputs]
+        self.proc = self.runtime = self.nested = None
         try:
+            self.nested = XServer(workdir, (self.size[0] + self.MARGIN,
+                                            self.size[1] + self.MARGIN))
             self.start_weston(
                 workdir, [f"--output-count={len(self.outputs)}"],
                 "".join(f"[output]\nname={name}\nmode={width}x{height}\nscale={scale}\n"
@@ -741,69 +1028,34 @@ class WestonOutputs(SideBySide, Weston):
                      self.output_window_shown)
             name, x, width, height, scale = self.outputs[0]
             self.point_at(*self.at_device(x + width // 2, height // 2))
-        except Exception:
+        except BaseException:
             self.stop()
             raise
 
-    def client_env(self, runtime):
-        # The program logs its Wayland protocol: it shows which outputs the compositor
-        # told its window it is on.
-        return dict(super().client_env(runtime), WAYLAND_DEBUG="client")
+    def sighting(self, position, opaque):
+        return SideBySide.sighting(self, position, opaque)
 
-    def logical_client(self, window):
-        """The client area in logical pixels: what the program paints opaque, its window
-        without the title bar and border it draws itself."""
-        return window.opaque or (0, 0, 0, 0)
+    def shows(self, x, y):
+        return self.output_at(x, y) is not None
 
     def open_on(self, output):
         """The next window opens on the output: the pointer is put in its middle."""
         _, left, width, height, _ = next(o for o in self.outputs if o[0] == output)
         self.point_at(*self.at_device(left + width // 2, height // 2))
 
-    def output_window_shown(self):
-        """Whether every output's window is mapped at its output's place; moves those
-        that are not."""
-        placed = 0
-        net_name = self.outer.x.intern_atom("_NET_WM_NAME")
-        for window in self.outer.root.query_tree().children:
-            try:
-                if window.get_attributes().map_state != X.IsViewable:
-                    continue
-                title = window.get_full_property(net_name, X.AnyPropertyType)
-                title = title.value.decode() if title else ""
-                for name, left, width, height, scale in self.outputs:
-                    if title.endswith(f" - {name}"):
-                        want = (left, 0, width * scale, height * scale)
-                        if self.outer.geometry(window) == want:
-                            placed += 1
-                        else:
-                            window.configure(x=left, y=0)
-                            self.outer.x.flush()
-            except Exception:  # the window went away while we looked
-                continue
-        return placed == len(self.outputs)
-
-    def cursor(self):
-        for view in self.scene_graph().split("View ")[1:]:
-            if "wl_pointer-cursor" in view.split("\n", 1)[0]:
-                m = re.search(r"position: \((-?\d+), (-?\d+)\)", view)
-                if m and self.output_at(int(m.group(1)), int(m.group(2))):
-                    return self.at_device(int(m.group(1)), int(m.group(2)))
-        return None
-
     def move_window(self, window, output):
         """Moves the window onto the output named, to the middle of it."""
         _, left, width, _, _ = next(o for o in self.outputs if o[0] == output)
-        self.drag_window(window, left + (width - window.position[2]) // 2)
+        self.drag_window(window, left + (width - window.logical[2]) // 2)
 
-    def drag_window(self, window, target):
+    def drag_window(self, window, target, title="Huevane"):
         """Moves the window sideways until its left edge stands at logical x target, the
         way weston offers to: the super key held, dragged with the left button. Weston
         follows the pointer only within the output window where a drag began, so it
         takes a drag on each output on the way, each gripping the window where it lies on
         that output and going no further than its edge."""
         for _ in range(2 * len(self.outputs)):
-            x, y, width, _ = window.position
+            x, y, width, _ = window.logical
             if abs(x - target) <= 2:
                 return
             best = None
@@ -834,26 +1086,21 @@ class WestonOutputs(SideBySide, Weston):
             finally:
                 self.xdotool("mouseup", "1", "keyup", "super")
             window = wait_for("the window to follow the drag", lambda: next(
-                (w for w in self.top_windows("Huevane") if w.position[0] != x), None))
-        raise Failure(f"dragged, the window stands at {window.position}, not at x {target}")
+                (w for w in self.top_windows(title) if w.logical[0] != x), None))
+        raise Failure(f"dragged, the window stands at {window.logical}, not at x {target}")
 
 
-class SwayWindow:
-    """A window as sway's tree shows it, in logical pixels: position, the whole of it with
-    the title bar and border sway draws round it; client, the client's surface; the output
-    sway has it on; whether it floats."""
-
-    def __init__(self, node, output):
-        outer, inner = node["rect"], node["window_rect"]
-        self.id = node["id"]
-        self.position = (outer["x"], outer["y"], outer["width"], outer["height"])
-        self.client = (outer["x"] + inner["x"], outer["y"] + inner["y"],
-                       inner["width"], inner["height"])
-        self.output = output
-        self.floating = node["type"] == "floating_con"
+@dataclasses.dataclass(frozen=True)
+class SwayNode:
+    """What sway's tree says of a window besides its place: its container's id, the
+    output the tree has it on, its client surface in logical pixels, whether it floats."""
+    id: int
+    output: str
+    client: tuple
+    floating: bool
 
 
-class Sway(SideBySide):
+class Sway(SideBySide, Desk):
     """sway on headless outputs side by side (wlroots' headless backend, CPU rendering),
     named HEADLESS-1, HEADLESS-2... by wlroots. Unlike weston 10, sway tells a surface both
     which outputs it has entered and which it has left. It says through its IPC (swaymsg)
@@ -863,22 +1110,25 @@ class Sway(SideBySide):
     screenshot puts them side by side. Sway scales a buffer painted for another scale by
     repeating or dropping its pixels, so at a whole scale such a window looks right: the
     scale a window is painted at is read from its buffers' size in its protocol log.
-    There are no input devices: keys and clicks are not sent here.
+    There are no input devices: keys and clicks are not sent here, nor is the clipboard
+    read.
 
     Sway refuses to run as root; run by root, it runs as the unprivileged user "nobody",
     in a runtime directory and home of its own that this user owns, and the program gets
     a runtime directory of its own with the socket named by its full path."""
 
-    tells_leave = True
+    TOOLS = ("sway", "swaymsg", "grim")
+    CAN = frozenset({"outputs", "tells_leave", "protocol_log"})
 
-    def __init__(self, workdir, outputs):
+    def __init__(self, workdir, outputs, name="sway-outputs"):
+        Desk.__init__(self, name)
         self.side_by_side(outputs, [f"HEADLESS-{n}" for n in range(1, len(outputs) + 1)])
         self.proc = None
         self.runtime = private_dir("sway")
         self.home = private_dir("sway-home")
         try:
             self.start(workdir)
-        except Exception:
+        except BaseException:
             self.stop()
             raise
 
@@ -933,22 +1183,15 @@ class Sway(SideBySide):
             raise Failure(f"sway ended with {describe_exit(self.proc.returncode)} "
                           "(see sway.log)")
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.stop()
-
     def stop(self):
         end_process(self.proc)
         for path in (self.runtime, self.home):
             shutil.rmtree(path, ignore_errors=True)
 
     def client_env(self, runtime):
-        """The program's Wayland platform on this sway, its protocol logged to stderr
-        (which outputs its window is told it is on, the buffers it paints)."""
+        """The program's Wayland platform on this sway, in a runtime directory of its own."""
         return dict(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=self.display,
-                    XDG_RUNTIME_DIR=runtime, WAYLAND_DEBUG="client")
+                    XDG_RUNTIME_DIR=runtime)
 
     def swaymsg(self, *args):
         self.check_running()
@@ -965,61 +1208,50 @@ class Sway(SideBySide):
         if not all(reply.get("success") for reply in replies):
             raise Failure(f"sway refused {text!r}: {replies}")
 
-    def top_windows(self, name, viewable=True):
-        """The windows titled name, with the output sway has each on."""
+    def top_windows(self, title):
+        """The windows titled title, as sway's tree places them: the whole of each with
+        the title bar and border sway draws round it, and its client surface."""
         found = []
 
         def walk(node, output):
             if node.get("type") == "output":
                 output = node["name"]
-            if node.get("name") == name and node.get("type") in ("con", "floating_con") \
+            if node.get("name") == title and node.get("type") in ("con", "floating_con") \
                     and "window_rect" in node and not node.get("nodes"):
-                found.append(SwayWindow(node, output))
+                outer, inner = node["rect"], node["window_rect"]
+                client = (outer["x"] + inner["x"], outer["y"] + inner["y"],
+                          inner["width"], inner["height"])
+                found.append(self.sighting(
+                    (outer["x"], outer["y"], outer["width"], outer["height"]), client,
+                    SwayNode(node["id"], output, client, node["type"] == "floating_con")))
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 walk(child, output)
 
         walk(self.swaymsg("-t", "get_tree"), None)
         return found
 
-    def logical_client(self, window):
-        return window.client
-
     def surface_size(self, window):
-        return window.client[2:]
+        return window.handle.client[2:]
 
     def window_problems(self, window):
         problems = []
-        if not window.floating:
+        if not window.handle.floating:
             problems.append("sway tiles the window: its fixed size does not make it float")
-        if window.output != self.window_output(window):
-            problems.append(f"sway's tree has the window on {window.output}, its place "
-                            f"{window.position} on {self.window_output(window)}")
+        if window.handle.output != window.output:
+            problems.append(f"sway's tree has the window on {window.handle.output}, its "
+                            f"place {window.logical} on {window.output}")
         return problems
-
-    def frame_extents(self, window):
-        return None
-
-    def icon_sizes(self, window):
-        return None  # a Wayland window has no icon property to read
 
     def open_on(self, output):
         """The next window opens on the output: sway opens it on the focused one."""
         self.command(f"focus output {output}")
 
     def move_window(self, window, output):
-        self.command(f"[con_id={window.id}] move container to output {output}")
+        self.command(f"[con_id={window.handle.id}] move container to output {output}")
 
     def close_window(self, window):
         """Closes the window as sway's own binding for it does (kill)."""
-        self.command(f"[con_id={window.id}] kill")
-
-    def no_input(self, *args):
-        raise Failure("the sway desk has no input devices: it sends no keys or clicks")
-
-    keys = click_at = no_input
-
-    def clipboard(self):
-        raise Failure("the sway desk does not read the clipboard")
+        self.command(f"[con_id={window.handle.id}] kill")
 
     def screenshot(self):
         """Every output photographed by grim in its own device pixels, placed side by
@@ -1051,7 +1283,15 @@ class Sway(SideBySide):
         return Picture(bytes(rgb), self.size)
 
 
-class GnomeShell:
+# Qt draws the title bar itself where the compositor draws none. Its plain title bar
+# (Qt 6.4) always offers minimise, maximise and close, whatever the window's hints and size
+# limits say: on this fixed-size window the maximise button must do nothing a user can see.
+# Its GNOME-like title bar (Qt 6.8 on GNOME) offers the buttons the desktop's settings
+# portal names (close alone by default; none where no portal runs, as on this desk).
+QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
+
+
+class GnomeShell(NestedCompositor):
     """GNOME's shell as a Wayland compositor (--nested), whose output is a window filling a
     private Xvfb exactly the output's size in device pixels. The shell takes that server's
     input (xdotool) with the pointer's absolute place, so the output's coordinates are the
@@ -1061,27 +1301,32 @@ class GnomeShell:
     The shell tells nobody outside where its windows are (its scripting interface is shut
     in this version), so windows are found by pixels: the background is plain, the banners
     and the animations are off, and the program's window is the one thing on the desk
-    below the top bar. Its client area is placed by client_area(picture, outer), which the
-    caller gives: the title bar the program draws has the colour of its contents.
+    below the top bar. Its client area is placed by client_area(picture, outer, scale),
+    which the desk's definition gives: the title bar the program draws has the colour of
+    its contents. Its title is not read: the one window on the desk is taken for the one
+    asked for.
 
     Everything the shell keeps (its runtime directory with the sockets, its settings, its
     home) lives in a short private directory in /tmp: a socket's path holds 107 bytes at
-    most, and the build tree can be deep. The logs go to workdir.
+    most, and the build tree can be deep. The logs go to workdir. The program logs its
+    Wayland protocol here: the title bar's maximise button is checked through it."""
 
-    It answers the questions an XServer answers, so the cases work with either."""
-
+    TOOLS = ("Xvfb", "xdotool", "gnome-shell", "dbus-daemon", "dbus-run-session", "wl-paste")
+    CAN = frozenset({"input", "clipboard", "title_bar", "protocol_log"})
     SOCKET = "wayland-gnome"
     LOG = "gnome-shell.log"  # the shell's own output, in workdir
     BACKGROUND = (0x34, 0x65, 0xA4)
-    places_window = False
-    tells_focus = False
-    reads_title_bar = True
-    window_manager = None
 
-    def __init__(self, workdir, size, scale, client_area):
+    def __init__(self, workdir, size, scale, client_area, name="gnome"):
+        super().__init__(name)
+        usage = subprocess.run(["gnome-shell", "--help"], capture_output=True,
+                               env=clean_env()).stdout
+        if b"--nested" not in usage:
+            raise Skipped("this gnome-shell cannot run nested in another display "
+                          "(gnome-shell --help offers no --nested)")
         self.size, self.scale, self.client_area = size, scale, client_area
         self.procs = []
-        self.outer = None
+        self.nested = None
         self.home = private_dir("gnome")
         try:
             self.runtime = os.path.join(self.home, "run")
@@ -1090,7 +1335,7 @@ class GnomeShell:
             os.makedirs(settings)
             with open(os.path.join(settings, "keyfile"), "w") as f:
                 f.write(self.SETTINGS.format("#%02x%02x%02x" % self.BACKGROUND))
-            self.outer = XServer(workdir, size)
+            self.nested = XServer(workdir, size)
             system_bus = os.path.join(self.runtime, "system_bus_socket")
             self.start(workdir, "system-bus.log", ["dbus-daemon", "--session", "--nofork",
                                                    f"--address=unix:path={system_bus}"])
@@ -1107,7 +1352,7 @@ class GnomeShell:
                      os.path.exists(os.path.join(self.runtime, self.SOCKET)))
             self.wait_started(os.path.join(workdir, self.LOG))
             self.leave_overview()
-        except Exception:
+        except BaseException:
             self.stop()
             raise
 
@@ -1140,7 +1385,7 @@ enable-hot-corners=false
         return proc
 
     def shell_env(self, **extra):
-        env = clean_env(DISPLAY=self.outer.name, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+        env = clean_env(DISPLAY=self.nested.display, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
                         XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                         XDG_DATA_HOME=os.path.join(self.home, "data"),
                         XDG_CACHE_HOME=os.path.join(self.home, "cache"),
@@ -1153,16 +1398,10 @@ enable-hot-corners=false
         if rc is not None:
             raise Failure(f"gnome-shell ended with {describe_exit(rc)} (see {self.LOG})")
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.stop()
-
     def client_env(self, runtime):
         return dict(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime,
                     QT_QPA_PLATFORM="wayland", XDG_SESSION_TYPE="wayland",
-                    XDG_CURRENT_DESKTOP="GNOME", WAYLAND_DEBUG="client")
+                    XDG_CURRENT_DESKTOP="GNOME")
 
     def stop(self):
         """Stops the shell with everything it started, the stand-in bus and the Xvfb."""
@@ -1178,8 +1417,8 @@ enable-hot-corners=false
                     proc.wait(5)
                 except subprocess.TimeoutExpired:
                     continue
-        if self.outer:
-            self.outer.stop()
+        if self.nested:
+            self.nested.stop()
         shutil.rmtree(self.home, ignore_errors=True)
 
     def wait_started(self, log):
@@ -1240,7 +1479,7 @@ enable-hot-corners=false
         return any(picture.at(x, y) != self.BACKGROUND
                    for y in range(y0, y0 + reach) for x in range(x0, x0 + reach))
 
-    def top_windows(self, name, viewable=True):
+    def top_windows(self, title):
         """The program's window, the one thing on the desk, once it is seen in the same
         place in two screenshots in a row and its client area is found; its title is not
         read."""
@@ -1266,8 +1505,11 @@ enable-hot-corners=false
         middle = (top + bottom) // 2
         columns = [x for x in range(width) if picture.at(x, middle) != self.BACKGROUND]
         outer = (columns[0], top, columns[-1] + 1 - columns[0], bottom - top)
-        client = self.client_area(picture, outer)
-        return GnomeWindow(outer, client, self.scale, picture) if client else None
+        client = self.client_area(picture, outer, self.scale)
+        if not client:
+            return None
+        return Window(outer, tuple(client), picture=picture,
+                      logical=tuple(v / self.scale for v in outer))
 
     def title_bar_buttons(self, picture, window):
         """The buttons of the title bar the program draws on GNOME, left to right, each named by
@@ -1313,22 +1555,6 @@ enable-hot-corners=false
                 buttons.append(("maximise", centre))   # a hollow box
         return buttons
 
-    def geometry(self, window):
-        """The client area in device pixels, without the title bar the program draws."""
-        return window.client
-
-    def frame_extents(self, window):
-        return None
-
-    def xdotool(self, *args):
-        self.outer.xdotool(*args)
-
-    def keys(self, *keys):
-        self.outer.keys(*keys)
-
-    def icon_sizes(self, window):
-        return None  # a Wayland window has no icon property to read
-
     def close_window(self, window):
         """The close button of Qt's plain title bar; the shell's own Alt+F4 where Qt draws
         its GNOME-like one, whose buttons depend on the desktop's settings portal."""
@@ -1369,49 +1595,8 @@ enable-hot-corners=false
 
     def screenshot(self):
         """The output: the nested X server's screen, which it fills."""
-        return self.outer.screenshot()
+        return self.nested.screenshot()
 
-    def clipboard(self):
-        try:
-            got = subprocess.run(["wl-paste", "--no-newline"], capture_output=True, timeout=5,
-                                 env=clean_env(WAYLAND_DISPLAY=self.SOCKET,
-                                               XDG_RUNTIME_DIR=self.runtime))
-        except subprocess.TimeoutExpired:
-            return None
-        return got.stdout.decode(errors="replace") if got.returncode == 0 else None
-
-
-# Qt draws the title bar itself where the compositor draws none. Its plain title bar
-# (Qt 6.4) always offers minimise, maximise and close, whatever the window's hints and size
-# limits say: on this fixed-size window the maximise button must do nothing a user can see.
-# Its GNOME-like title bar (Qt 6.8 on GNOME) offers the buttons the desktop's settings
-# portal names (close alone by default; none where no portal runs, as on this desk).
-QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
-
-
-class GnomeWindow:
-    """A window found by pixels on GNOME's desk: outer (its title bar and border included)
-    and client in device pixels; position, the outer one in logical pixels, as for a
-    window on weston; picture, the screenshot it was found in."""
-
-    def __init__(self, outer, client, scale, picture):
-        self.outer, self.client = tuple(outer), tuple(client)
-        self.picture = picture
-        self.position = tuple(v / scale for v in outer)
-        self.id = self.outer
-
-    def __eq__(self, other):
-        return isinstance(other, GnomeWindow) and (self.outer, self.client) == \
-            (other.outer, other.client)
-
-
-class WaylandView:
-    """A top-level window as weston's scene graph shows it, in logical coordinates."""
-
-    def __init__(self, heading):
-        self.id = heading
-        self.position = None  # the whole surface, with the title bar the client draws
-        self.opaque = None
 
 
 class ProtocolLog:
@@ -1517,6 +1702,14 @@ class ProtocolLog:
                           "never told it entered an output")
         return told, lines
 
+    BUFFER = r"new id wl_buffer@(\d+), -?\d+, (\d+), (\d+), .*"
+
+    def buffers(self, start=0):
+        """(width, height, buffer id) of every buffer the client made (create_buffer),
+        from message start on."""
+        return [(int(w), int(h), number)
+                for number, w, h in self.arguments("create_buffer", self.BUFFER, start)]
+
     def window_buffer(self):
         """The width and height of the buffer last attached to the main window's surface,
         in the buffer's own pixels, with the line that made it: over the surface's logical
@@ -1527,8 +1720,7 @@ class ProtocolLog:
         made, last = {}, None
         for sent, interface, number, name, arguments, line in self.messages:
             if sent and name == "create_buffer":
-                size = re.fullmatch(r"new id wl_buffer@(\d+), -?\d+, (\d+), (\d+), .*",
-                                    arguments)
+                size = re.fullmatch(self.BUFFER, arguments)
                 if size:
                     made[size.group(1)] = ((int(size.group(2)), int(size.group(3))), line)
             elif sent and (interface, number, name) == ("wl_surface", surface, "attach"):
@@ -1574,9 +1766,9 @@ class Picture:
 
 
 
+
 def describe_exit(rc):
     if rc < 0:
         return f"signal {signal.Signals(-rc).name}"
     return f"exit code {rc}"
-
 

@@ -4,51 +4,55 @@
 
 """Drives the built program from outside, the way a user does, on private desks.
 
-Every test is a row of CASES: a case and the desks it runs on (DESKS: a bare X server at
-96, 144 and 192 dpi, one under openbox, one under kwin with Breeze frames, an 8-bit X
-server the program must refuse, weston at output scale 1 and 2, weston and sway each
-with two outputs at scales 1 and 2, gnome-shell on Wayland at scale 1 and 2). The runner
-starts the desk, the case starts the program on it, sends real key presses and clicks
-with xdotool, photographs the desk and checks pixels, and the desk is stopped whatever
-happened. The desks are the displays of displays.py: each answers the same questions and
-says itself what differs (who places the window, whether the focus can be read, how a
-user closes the window, whether its title bar is Qt's to read), so a case reads the same
-on each.
+Every test is a case on a desk: CASES names each case, the desks it runs on, the tools
+it needs besides the desk's and the capabilities it cannot do without; DESKS defines every
+desk by its kind (a Desk of displays.py) and its figures. The runner starts the desk, the
+case starts the program on it, sends real key presses and clicks, photographs the desk and
+checks pixels, and the desk is stopped whatever happened. A case never asks which desk it
+runs on: it asks the desk what it can do (Desk.can) and skips what the desk lacks, and
+what differs between desks lives in the desk.
+
+Adding a desk: a row of DESKS, with a Desk class of displays.py (a new one where no desk
+of that kind exists: see displays.py for what it needs), the figures it starts with and
+the tools it runs besides its kind's; then its name in the desk lists of the CASES it
+should run. A case that needs what the desk cannot do is skipped there with a reason, so
+a desk that does less needs no change to any case. Adding a case: a function taking a
+Run and a row of CASES.
+
+A test whose tool is missing, or whose desk cannot run here, or lacks what the case
+needs, is skipped (exit code 77), alone. The faults known of Qt are data (KNOWN_FAULTS):
+there only the fault's sign is accepted in place of the check, the case goes on, and a
+test where the fault never shows fails. Every picture and note a test keeps goes to --out
+named e2e-TEST[-WHAT].png (Run.keep), a failure's screenshot among them (e2e-TEST-failed.png);
+the logs go to the test's working directory there, kept when it fails or is skipped.
 
 The desk case looks at the window's size, its place where the program places it (on
 bare X centred exactly), its icon, every swatch's colour and frame in device pixels, a
 key on the red slider and a click on the high-byte box's up button, the report's first
 line (through the clipboard), under a window manager minimising and restoring, and
-closing; on GNOME the title bar Qt draws: its plain one offers maximise, which must
-change nothing a user can see. On bare X the input, report and command-line cases check
-keys and the error box, the whole report and Qt's options; qt-diagnostics that Qt's own
-plugin diagnostics reach stderr; no-display every start-up failure's line. wayland-exit
-closes the window again and again on one weston; wayland-long-path runs the desk case
-from a directory over 100 characters deep. The outputs case (weston-outputs, sway-outputs)
-opens the window on each of two outputs and moves it from one to the other and back,
-crisp at each output's scale: where a fault of Qt's is known (KNOWN_FAULTS: the desk, the
-Qt releases, its sign), only its sign is accepted, the case goes on, and a case where it
-never shows fails; where the compositor never tells the window it left an output (weston
-10), the moves are skipped, naming the protocol log's lines.
+closing; where Qt's title bar is read, its plain one offers maximise, which must change
+nothing a user can see. On bare X the input, report and command-line cases check keys and
+the error box, the whole report and Qt's options; qt-diagnostics that Qt's own plugin
+diagnostics reach stderr; no-display every start-up failure's line; desk-8bit the refusal
+of a display the program cannot paint on. wayland-exit closes the window again and again
+on one weston; wayland-long-path runs the desk case from a directory over 100 characters
+deep. The outputs case opens the window on each of two outputs and moves it from one to
+the other and back, crisp at each output's scale; where the compositor never tells the
+window it left an output, the moves are skipped at once.
 
 Everything the tests start gets an environment built from nothing (displays.clean_env):
-nothing of the desktop they are run from reaches the program. Sockets and runtime
-directories live in short private directories under /tmp (a socket's path holds at most
-107 bytes), removed at the end; logs and screenshots go to --out, and a failed or skipped
-test keeps its working directory there.
+nothing of the desktop they are run from reaches the program.
 
     run_e2e.py --binary PATH --out DIR TEST     TEST: a line of --list
     run_e2e.py --list                           the tests, one a line (the build's list)
 
-Exit codes: 0 passed, 1 failed, 77 skipped (the desk cannot run on this system; CTest's
-SKIP_RETURN_CODE).
+Exit codes: 0 passed, 1 failed, 77 skipped (CTest's SKIP_RETURN_CODE).
 """
 
 import argparse
 import contextlib
 import ctypes
 import dataclasses
-import functools
 import os
 import re
 import shlex
@@ -60,16 +64,12 @@ import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 from displays import (DEADLINE, HAVE_XLIB, QT_TITLE_BAR_BUTTONS, Failure, GnomeShell,
-                      ProtocolLog, Sway, TimedOut, Weston, WestonOutputs, X, XServer,
+                      ProtocolLog, Skipped, Sway, TimedOut, Weston, WestonOutputs, XServer,
                       clean_env, describe_exit, device, private_dir, wait_for)
 
-SCREEN_W, SCREEN_H = 1024, 768
-CLIENT_W, CLIENT_H = 436, 498
-# Without a window manager the window has no frame, so centring it places the client
-# area itself.
-WIN_LEFT, WIN_TOP = (SCREEN_W - CLIENT_W) // 2, (SCREEN_H - CLIENT_H) // 2
+CLIENT_W, CLIENT_H = 436, 498  # the client area in logical pixels
 
-# Window-client coordinates of the controls the cases look at or click.
+# Window-client coordinates (logical pixels) of the controls the cases look at or click.
 SWATCHES = {  # name: (left, top), each 70 x 70 with a one-pixel frame
     "ShapeRed": (335, 49),
     "ShapeGreen": (335, 139),
@@ -77,57 +77,97 @@ SWATCHES = {  # name: (left, top), each 70 x 70 with a one-pixel frame
     "ShapeRGB": (335, 329),
 }
 SWATCH_SIZE = 70
-MEMO = (11, 431, 417, 58)
+MEMO = (11, 431, 417, 58)    # the device report box
+HIGH_BYTE_BOX = (380, 15)    # inside the high-byte box
+HIGH_BYTE_UP = (392, 9)      # the high-byte box's up button
+REPORT_TEXT = (111, 451)     # inside the device report box
+# The window icon, in every size a window manager uses.
+ICON_SIZES = [(n, n) for n in (16, 32, 48, 64, 128)]
 
 BLACK, WHITE = (0, 0, 0), (255, 255, 255)
 RED, LIME, BLUE, CYAN = (255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255)
-
-REQUIRED_TOOLS = ["Xvfb", "xdotool", "xwd", "convert", "xclip", "xrdb", "openbox", "weston",
-                  "weston-debug", "weston-screenshooter", "wl-paste", "kwin_x11",
-                  "gnome-shell", "dbus-daemon", "dbus-run-session", "sway", "swaymsg", "grim"]
-
+SHOWN_FIRST = (RED, LIME, BLUE, WHITE)  # the swatches when the window comes up
 
 SKIP = 77
 
 
-class Skipped(Exception):
-    """The case cannot run on this system (for example a desktop that no longer runs
-    nested); it says why."""
+@dataclasses.dataclass
+class Run:
+    """One test as its case sees it: its name, the desk (or None), the program's binary,
+    where its pictures go (out) and its logs (workdir), the fault known here (a
+    KnownFault, or None) and the steps where it showed."""
+    test: str
+    desk: object
+    binary: str
+    out: str
+    workdir: str
+    fault: object = None
+    shown: list = dataclasses.field(default_factory=list)
+
+    def keep(self, picture, what=None, crop=None):
+        """Keeps a picture (or the part crop of it) in out as e2e-TEST[-WHAT].png."""
+        path = os.path.join(self.out, f"e2e-{self.test}{'-' + what if what else ''}.png")
+        picture.save(path, crop)
+        return path
+
+    def expected(self, step, seen, problems):
+        """Whether what was seen after step is the sign of the fault known here (and
+        nothing else): then it is an expected failure, told and counted."""
+        if not (self.fault and self.fault.sign(seen)):
+            return False
+        print(f"EXPECTED FAILURE: {self.fault.what}\n  after {step}:\n  "
+              + "\n  ".join(problems), flush=True)
+        self.shown.append(step)
+        return True
 
 
 class Program:
-    """The program under test, running on a desk."""
+    """The program under test, running on a desk, once its window is up and placed."""
 
-    def __init__(self, binary, server, workdir, env=()):
-        self.binary, self.server = binary, server
-        self.workdir = workdir
-        self.stderr_path = os.path.join(workdir, "huevane.stderr")
+    def __init__(self, run, binary=None, env=()):
+        self.run, self.desk = run, run.desk
+        self.workdir = run.workdir
+        self.stderr_path = os.path.join(run.workdir, "huevane.stderr")
         self.runtime = private_dir("runtime")
         self.stderr = open(self.stderr_path, "wb")
+        self.env = clean_env(**self.desk.program_env(self.runtime), **dict(env))
         self.proc = subprocess.Popen(
-            [binary], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=self.stderr, start_new_session=True,
-            env=(program_env := clean_env(**server.client_env(self.runtime), **dict(env))))
-        self.logs_protocol = "WAYLAND_DEBUG" in program_env
+            [binary or run.binary], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=self.stderr, start_new_session=True, env=self.env)
         try:
-            self.window = wait_for("the window titled \"Huevane\"", self.main_window)
+            self.window = self.placed()
         except Failure:
             self.stop()
             raise
 
     def main_window(self):
+        """The main window as the desk shows it now, or None."""
         self.check_running()
-        windows = self.server.top_windows("Huevane")
+        windows = self.desk.top_windows("Huevane")
         if len(windows) > 1:
             raise Failure(f"{len(windows)} windows titled \"Huevane\", expected one")
         return windows[0] if windows else None
+
+    def placed(self):
+        """The main window, once it is placed and painted."""
+        def placed():
+            window = self.main_window()
+            return window if window and window.client[2] > 1 else None
+
+        return wait_for("the window titled \"Huevane\" to be placed", placed)
+
+    def at(self, point):
+        """Window-client point (logical pixels) in the desk's device pixels."""
+        return [self.window.client[i] + device(point[i], self.desk.scale) for i in (0, 1)]
+
+    def protocol_log(self):
+        return ProtocolLog(self.stderr_path, self.stderr_text())
 
     def has_pointer(self):
         """Whether the program has been told the pointer is over its window, where it logs
         its Wayland protocol; elsewhere nothing tells, and it is taken as so."""
         self.check_running()
-        return not self.logs_protocol or ProtocolLog(self.stderr_path,
-                                                     self.stderr_text()).pointer_inside()
+        return not self.desk.can("protocol_log") or self.protocol_log().pointer_inside()
 
     def check_running(self):
         rc = self.proc.poll()
@@ -141,33 +181,34 @@ class Program:
         with open(self.stderr_path, "rb") as f:
             return f.read().decode(errors="replace")
 
-    def wait_focused(self):
-        """Waits until the keyboard focus is in the main window, so keys reach it, where the
-        desk tells."""
-        if not self.server.tells_focus:
+    def wait_focused(self, window=None):
+        """Waits until the keyboard focus is in the window (the main window by default),
+        so keys reach it, where the desk tells."""
+        if not self.desk.can("tells_focus"):
             return
-        try:
-            wait_for("the keyboard focus in the main window",
-                     lambda: self.server.focused() == self.window.id)
-        except Failure as failure:
-            raise Failure(f"{failure}: it is in window {self.server.focused():#x}, "
-                          f"the main window is {self.window.id:#x}")
+        window = window or self.window
+        where = [None]
 
-    def click(self, x, y):
-        self.server.click_at(WIN_LEFT + x, WIN_TOP + y)
+        def focused():
+            where[0] = self.desk.focus_elsewhere(window)
+            return where[0] is None
+
+        try:
+            wait_for("the keyboard focus in the window", focused)
+        except TimedOut as failure:
+            raise Failure(f"{failure}: {where[0]}")
+
+    def click(self, point):
+        """A click at a window-client point (logical pixels)."""
+        self.desk.click_at(*self.at(point), ready=self.has_pointer)
 
     def keys(self, *keys):
         self.check_running()
-        self.server.keys(*keys)
+        self.desk.keys(*keys)
 
     def close(self):
         """Closes the window as a user of the desk does; the program ends with 0."""
-        self.server.close_window(self.window)
-        self.expect_exit_zero()
-        print("ok: closed with exit code 0", flush=True)
-
-    def expect_exit_zero(self):
-        """Waits for the program to end after its window was closed: exit code 0."""
+        self.desk.close_window(self.window)
         try:
             rc = self.proc.wait(DEADLINE)
         except subprocess.TimeoutExpired:
@@ -176,6 +217,7 @@ class Program:
         if rc != 0:
             raise Failure(f"closing the window: expected exit code 0, got {describe_exit(rc)}; "
                           f"stderr: {self.stderr_text()!r}")
+        print("ok: closed with exit code 0", flush=True)
 
     def thread_dump(self):
         """Where the program's threads stand, written beside its logs, for a program that
@@ -201,81 +243,174 @@ class Program:
 
 
 @contextlib.contextmanager
-def program_on(binary, server, workdir, failure_shot=None, env=()):
-    """The program started on the server (a desk, which outlives it), with the variables
-    env besides the desk's. On leaving, whatever happened, the program is stopped; if a
-    check failed while it still ran, the screen is first saved to failure_shot."""
-    program = Program(binary, server, workdir, env)
+def program_on(run, binary=None, env=()):
+    """The program started on the run's desk (which outlives it), with the variables env
+    besides the desk's. On leaving, whatever happened, the program is stopped; if a check
+    failed while it still ran, the desk's screen is first kept (e2e-TEST-failed.png)."""
+    program = Program(run, binary, env)
     try:
         yield program
     except Failure:
-        if failure_shot and program.proc.poll() is None:
-            server.screenshot().save(failure_shot)
+        if program.proc.poll() is None:
+            print(f"(the screen: {run.keep(run.desk.screenshot(), 'failed')})", flush=True)
         raise
     finally:
         program.stop()
 
 
-def at_window(picture, x, y, origin=(WIN_LEFT, WIN_TOP)):
-    """The pixel at window-client coordinates x, y of a window whose client area's corner
-    is at origin (at scale 1); on the bare X desk, where it is centred, by default."""
-    return picture.at(origin[0] + x, origin[1] + y)
+def wait_gone(desk):
+    """Waits until no window titled "Huevane" is left on the desk."""
+    wait_for("the closed window to leave the desk", lambda: not desk.top_windows("Huevane"))
 
 
-# Pixel expectations -------------------------------------------------------------------
+# Pixels -------------------------------------------------------------------------------
 
-def frame_points(name):
-    """(label, x, y, expected-is-frame) around one swatch: its one-pixel black frame on
-    every side, and the fill just inside it."""
+def swatch_centre(origin, scale, name):
     left, top = SWATCHES[name]
-    last = SWATCH_SIZE - 1
-    mid = SWATCH_SIZE // 2
+    return (origin[0] + device(left + SWATCH_SIZE / 2, scale),
+            origin[1] + device(top + SWATCH_SIZE / 2, scale))
+
+
+def frame_runs(picture, centre, fill):
+    """From a swatch's centre outward on each side: how many pixels of its fill, then how
+    many black ones (its frame)."""
+    runs = {}
+    for side, (dx, dy) in (("left", (-1, 0)), ("right", (1, 0)),
+                           ("top", (0, -1)), ("bottom", (0, 1))):
+        x, y = centre
+        inside = frame = 0
+        while picture.at(x, y) == fill:
+            x, y, inside = x + dx, y + dy, inside + 1
+        while picture.at(x, y) == BLACK:
+            x, y, frame = x + dx, y + dy, frame + 1
+        runs[side] = (inside, frame)
+    return runs
+
+
+def frame_points(origin, scale, name):
+    """Where a whole scale puts every device pixel: (label, x, y, expected-is-frame) round
+    one swatch, its frame's corners and edges and the fill just inside each edge."""
+    left, top = SWATCHES[name]
+    x0, y0 = origin[0] + device(left, scale), origin[1] + device(top, scale)
+    last = device(SWATCH_SIZE, scale) - 1
+    mid = device(SWATCH_SIZE, scale) // 2
+    frame = max(1, device(1, scale))
     return [
-        ("top-left corner", left, top, True),
-        ("bottom-right corner", left + last, top + last, True),
-        ("left edge", left, top + mid, True),
-        ("right edge", left + last, top + mid, True),
-        ("top edge", left + mid, top, True),
-        ("bottom edge", left + mid, top + last, True),
-        ("just inside the left edge", left + 1, top + mid, False),
-        ("just inside the right edge", left + last - 1, top + mid, False),
-        ("just inside the top edge", left + mid, top + 1, False),
-        ("just inside the bottom edge", left + mid, top + last - 1, False),
+        ("top-left corner", x0, y0, True),
+        ("bottom-right corner", x0 + last, y0 + last, True),
+        ("left edge", x0, y0 + mid, True),
+        ("right edge", x0 + last, y0 + mid, True),
+        ("top edge", x0 + mid, y0, True),
+        ("bottom edge", x0 + mid, y0 + last, True),
+        ("just inside the left edge", x0 + frame, y0 + mid, False),
+        ("just inside the right edge", x0 + last - frame, y0 + mid, False),
+        ("just inside the top edge", x0 + mid, y0 + frame, False),
+        ("just inside the bottom edge", x0 + mid, y0 + last - frame, False),
     ]
 
 
-def swatch_mismatches(picture, expected, frames=False, origin=(WIN_LEFT, WIN_TOP)):
-    """At scale 1: where the swatches' centres (and with frames, their frames' pixels and
-    the fill just inside) are not what expected says."""
-    wrong = []
-    for name, colour in expected.items():
-        left, top = SWATCHES[name]
-        points = [("centre", left + SWATCH_SIZE // 2, top + SWATCH_SIZE // 2, False)]
-        if frames:
-            points += frame_points(name)
-        for label, x, y, is_frame in points:
-            want = BLACK if is_frame else colour
-            got = at_window(picture, x, y, origin)
-            if got != want:
-                wrong.append(f"{name} {label} at window ({x},{y}): "
-                             f"expected {want}, got {got}")
-    return wrong
+def frame_problems(picture, origin, scale, name, fill):
+    """One swatch's frame: the same whole number of device pixels on all four sides,
+    round(scale) and at least 1, round an even fill, the whole swatch its scaled size
+    (within one pixel where halves may differ by one); at a whole scale, every pixel of
+    its edges and just inside them where that scale puts it."""
+    want = max(1, device(1, scale))
+    size = device(SWATCH_SIZE, scale)
+    problems = []
+    runs = frame_runs(picture, swatch_centre(origin, scale, name), fill)
+    frames = {side: frame for side, (_, frame) in runs.items()}
+    if set(frames.values()) != {want}:
+        problems.append(f"{name}: frame {frames} device pixels, expected {want} on every side")
+    width = runs["left"][0] + runs["right"][0] - 1 + frames["left"] + frames["right"]
+    height = runs["top"][0] + runs["bottom"][0] - 1 + frames["top"] + frames["bottom"]
+    if abs(width - size) > 1 or abs(height - size) > 1:
+        problems.append(f"{name}: {width} x {height} device pixels, expected {size} x {size} "
+                        "within one")
+    if scale == int(scale):
+        for label, x, y, is_frame in frame_points(origin, scale, name):
+            want_colour = BLACK if is_frame else fill
+            got = picture.at(x, y)
+            if got != want_colour:
+                problems.append(f"{name} {label} at ({x},{y}): expected {want_colour}, "
+                                f"got {got}")
+    return problems
 
 
-def expect_swatches(program, step, expected, frames=False):
-    """Polls screenshots until the swatches show the expected colours."""
-    last = []
+def swatch_problems(picture, origin, scale, colours, frames=False):
+    """Where the swatches of a window whose client area's corner is at origin (device
+    pixels), painted at scale, do not show colours (in SWATCHES' order, None: not looked
+    at) at their centres, and with frames, where their frames are not right."""
+    problems = []
+    for name, colour in zip(SWATCHES, colours):
+        if colour is None:
+            continue
+        got = picture.at(*swatch_centre(origin, scale, name))
+        if got != colour:
+            problems.append(f"{name} centre: expected {colour}, got {got}")
+        elif frames:
+            problems += frame_problems(picture, origin, scale, name, colour)
+    return problems
+
+
+def wait_shown(step, look, deadline=DEADLINE / 2):
+    """Polls look() until it finds nothing wrong: look returns (problems, what it saw).
+    What was seen; on time-out a TimedOut naming step and the last problems, carrying
+    what was seen last."""
+    last = [None, ["nothing was seen"]]
 
     def probe():
-        program.check_running()
-        last[:] = swatch_mismatches(program.server.screenshot(), expected, frames)
-        return not last
+        problems, seen = look()
+        last[:] = [seen, problems]
+        return not problems
 
     try:
-        wait_for(step, probe, deadline=DEADLINE / 2)
+        wait_for(step, probe, deadline=deadline)
     except TimedOut:
-        raise Failure(f"after {step}:\n  " + "\n  ".join(last))
+        raise TimedOut(f"after {step}:\n  " + "\n  ".join(last[1]), last[0])
+    return last[0]
+
+
+def expect_swatches(program, step, colours, frames=False):
+    """Polls screenshots until the swatches show colours, with frames their frames too;
+    the screenshot."""
+    desk = program.desk
+
+    def look():
+        program.check_running()
+        picture = desk.screenshot()
+        return swatch_problems(picture, program.window.client[:2], desk.scale, colours,
+                               frames), picture
+
+    picture = wait_shown(step, look)
     print(f"ok: {step}", flush=True)
+    return picture
+
+
+def expect_refusal(label, command, env, line, rest=""):
+    """The command fails with exit code 1 and exactly one line on stderr: line, then what
+    the regular expression rest matches."""
+    try:
+        got = subprocess.run(command, env=env, capture_output=True, stdin=subprocess.DEVNULL,
+                             timeout=DEADLINE)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{label}: still running after {DEADLINE:.0f} s")
+    stderr = got.stderr.decode(errors="replace")
+    if got.returncode != 1:
+        raise Failure(f"{label}: expected exit code 1, got {describe_exit(got.returncode)}; "
+                      f"stderr: {stderr!r}")
+    if not re.fullmatch(re.escape(line) + rest + "\n", stderr):
+        raise Failure(f"{label}: expected the one line {line!r}{rest and ' then '}{rest} "
+                      f"on stderr, got {stderr!r}")
+    print(f"ok: {label}: exit code 1, stderr {stderr.strip()!r}", flush=True)
+
+
+def selection_pixels(desk, box):
+    """How many pixels inside the box are coloured (a selection's highlight): the text and
+    the background are shades of grey."""
+    picture = desk.screenshot()
+    left, top, width, height = box
+    return sum(1 for y in range(top, top + height, 2) for x in range(left, left + width, 2)
+               if (p := picture.at(x, y)) and max(p) - min(p) > 60)
 
 
 # Cases -------------------------------------------------------------------------------
@@ -283,14 +418,14 @@ def expect_swatches(program, step, expected, frames=False):
 def error_box(program):
     """The error box: a new window captioned with the program's title, "huevane"."""
     program.check_running()
-    boxes = program.server.top_windows("huevane")
+    boxes = program.desk.top_windows("huevane")
     return boxes[0] if boxes else None
 
 
-def case_input(binary, out, workdir, server):
-    """Keys, the error box and a click on the bare X desk, where the window's place is
-    known."""
-    with program_on(binary, server, workdir) as program:
+def case_input(run):
+    """Keys, the error box and a click, on a desk that tells the focus and a dialog's
+    owner."""
+    with program_on(run) as program:
         program.wait_focused()
         # Every step: the keys, then what the four swatches show. The focus starts on the
         # red slider; the tab cycle is red, blue, green, list, report, high-byte box.
@@ -311,64 +446,77 @@ def case_input(binary, out, workdir, server):
         ]
         for step, keys, colours in steps:
             program.keys(*keys)
-            expect_swatches(program, step, dict(zip(SWATCHES, colours)))
+            expect_swatches(program, step, colours)
 
         # "12" reads as 12: the low three bytes as RGB again. "128" does not compose:
         # the error box comes up and every swatch keeps what "12" gave it.
+        twelve = ((13, 0, 0), BLACK, BLACK, (13, 0, 0))
         program.keys("2")
-        expect_swatches(program, "typing 2 (high byte 12)",
-                        dict(zip(SWATCHES, ((13, 0, 0), BLACK, BLACK, (13, 0, 0)))))
+        expect_swatches(program, "typing 2 (high byte 12)", twelve)
         if error_box(program):
             raise Failure("an error box is up after typing \"12\", expected none")
         program.keys("8")
         box = wait_for("the error box after typing \"128\"", lambda: error_box(program))
-        transient = box.get_wm_transient_for()
-        if transient is None or transient.id != program.window.id:
+        if program.desk.owner(box) != program.window:
             raise Failure("the error box is not tied to the main window")
-        wait_for("the keyboard focus in the error box", lambda: server.focused() == box.id)
+        program.wait_focused(box)
         program.check_running()
-        expect_swatches(program, "the error box for \"128\" came up",
-                        dict(zip(SWATCHES, ((13, 0, 0), BLACK, BLACK, (13, 0, 0)))))
+        expect_swatches(program, "the error box for \"128\" came up", twelve)
         program.keys("Return")
         wait_for("the error box to go away after Return", lambda: not error_box(program))
         # Without a window manager nobody hands the focus back when the box closes: the
         # user clicks into the high-byte box.
-        program.click(380, 15)
+        program.click(HIGH_BYTE_BOX)
         program.wait_focused()
 
         # The program goes on: select the box's text and type 1 again (palette again),
         # then the sliders to 255 each: index 65535 lies past the palette, entry 0.
         program.keys("ctrl+a", "1")
         expect_swatches(program, "dismissing the error box, then ctrl+a and 1",
-                        dict(zip(SWATCHES, (RED, BLACK, BLACK, RED))))
+                        (RED, BLACK, BLACK, RED))
         program.keys("Tab", "End", "Tab", "End", "Tab", "End")
         expect_swatches(program, "End on each slider with high byte 1",
-                        dict(zip(SWATCHES, (BLACK, BLACK, BLACK, BLACK))))
+                        (BLACK, BLACK, BLACK, BLACK))
         program.keys("shift+Tab", "shift+Tab", "shift+Tab", "0")
-        expect_swatches(program, "Shift+Tab back through blue and red to the high-byte box, typing 0",
-                        dict(zip(SWATCHES, (RED, LIME, BLUE, WHITE))))
+        expect_swatches(program, "Shift+Tab back through blue and red to the high-byte box, "
+                        "typing 0", (RED, LIME, BLUE, WHITE))
         program.close()
 
 
-def case_report(binary, out, workdir, server):
-    """The device report, every line of it, on the bare X desk."""
-    with program_on(binary, server, workdir) as program:
+REPORT_LINES = [
+    "Can do standard BLT", "Device requires banding support",
+    "Device requires scaling support", "Device can support >64K bitmap",
+    "has 2.0 output calls", "GDI20_STATE", "SAVEBITMAP", "supports DIB to memory",
+    "supports a palette", "supports DIBitsToDevice", "supports >64K fonts",
+    "supports StretchBlt", "supports FloodFill", "supports StretchDIBits", "OP_DX_OUTPUT",
+    "DEVBITS"]
+
+
+def report_summary(desk):
+    """The report's first line on a true-colour desk: the screen's size in device
+    pixels."""
+    return ("True Color Device; Color Depth = 16777216 Colors; "
+            "Pixels:  {} x {}".format(*desk.size))
+
+
+def case_report(run):
+    """The device report, every line of it."""
+    with program_on(run) as program:
         program.wait_focused()
-        expect_swatches(program, "the window came up", {"ShapeRGB": WHITE})
-        picture = server.screenshot()
+        picture = expect_swatches(program, "the window came up", (None, None, None, WHITE))
         left, top, width, height = MEMO
+        origin = program.window.client[:2]
         # Anything dark inside the box (its scroll bar excluded) is text.
-        has_text = any(max(at_window(picture, x, y)) < 128
-                       for y in range(top + 3, top + height - 3)
-                       for x in range(left + 3, left + width - 24))
-        if not has_text:
+        if not any(max(picture.at(origin[0] + x, origin[1] + y)) < 128
+                   for y in range(top + 3, top + height - 3)
+                   for x in range(left + 3, left + width - 24)):
             raise Failure("the device report box is empty")
-        program.click(left + 100, top + 20)
+        program.click((left + 100, top + 20))
         program.keys("ctrl+a", "ctrl+c")
         text = wait_for("the report text on the clipboard",
-                        lambda: program.check_running() or server.clipboard())
+                        lambda: program.check_running() or run.desk.clipboard())
         lines = text.replace("\r\n", "\n").rstrip("\n").split("\n")
-        summary = "True Color Device; Color Depth = 16777216 Colors; Pixels:  1024 x 768"
+        summary = report_summary(run.desk)
         problems = []
         if lines[0] != summary:
             problems.append(f"line 1: expected {summary!r}, got {lines[0]!r}")
@@ -380,13 +528,7 @@ def case_report(binary, out, workdir, server):
             if len(lines) >= number and not lines[number - 1].startswith(prefix):
                 problems.append(f"line {number}: expected to start with {prefix!r}, "
                                 f"got {lines[number - 1]!r}")
-        descriptions = ["Can do standard BLT", "Device requires banding support",
-                        "Device requires scaling support", "Device can support >64K bitmap",
-                        "has 2.0 output calls", "GDI20_STATE", "SAVEBITMAP",
-                        "supports DIB to memory", "supports a palette",
-                        "supports DIBitsToDevice", "supports >64K fonts", "supports StretchBlt",
-                        "supports FloodFill", "supports StretchDIBits", "OP_DX_OUTPUT", "DEVBITS"]
-        for number, description in enumerate(descriptions, start=5):
+        for number, description in enumerate(REPORT_LINES, start=5):
             if len(lines) >= number and lines[number - 1] not in ("Yes:  " + description,
                                                                   "No:   " + description):
                 problems.append(f"line {number}: expected a yes-or-no line for "
@@ -402,33 +544,35 @@ def case_report(binary, out, workdir, server):
         program.close()
 
 
-def case_command_line(binary, out, workdir, server):
+def centred_client(desk):
+    """Where the client area of a window with no frame stands centred on the desk."""
+    width, height = (device(CLIENT_W, desk.scale), device(CLIENT_H, desk.scale))
+    return ((desk.size[0] - width) // 2, (desk.size[1] - height) // 2, width, height)
+
+
+def case_command_line(run):
     """Qt's own options on the command line reach nothing: the window keeps its title,
     its layout reads left to right and no style sheet is read."""
-    sheet = os.path.join(workdir, "green.qss")
+    sheet = os.path.join(run.workdir, "green.qss")
     with open(sheet, "w") as f:
         f.write("* { background: rgb(0, 255, 0); }\n")
     # The harness starts the program with no arguments; this starter adds Qt's options.
-    starter = os.path.join(workdir, "huevane-with-options")
+    starter = os.path.join(run.workdir, "huevane-with-options")
     with open(starter, "w") as f:
         f.write("#!/bin/sh\nexec " + " ".join(shlex.quote(a) for a in [
-            binary, "-qwindowtitle", "Elsewhere", "-reverse", "-stylesheet", sheet]) + "\n")
+            run.binary, "-qwindowtitle", "Elsewhere", "-reverse", "-stylesheet", sheet]) + "\n")
     os.chmod(starter, 0o755)
     # Started, the program has a window titled "Huevane".
-    with program_on(starter, server, workdir) as program:
-        if server.top_windows("Elsewhere"):
+    with program_on(run, starter) as program:
+        if run.desk.top_windows("Elsewhere"):
             raise Failure("a window is titled \"Elsewhere\"")
-        geometry = wait_for(
-            "the window to be placed",
-            lambda: g if (g := server.geometry(program.window))[2] > 1 else None)
-        if geometry != (WIN_LEFT, WIN_TOP, CLIENT_W, CLIENT_H):
-            raise Failure(f"window geometry: expected {(WIN_LEFT, WIN_TOP, CLIENT_W, CLIENT_H)}, "
-                          f"got {geometry}")
+        if program.window.client != centred_client(run.desk):
+            raise Failure(f"window geometry: expected {centred_client(run.desk)}, "
+                          f"got {program.window.client}")
         # Mirrored, the swatches would stand at the left edge.
-        expect_swatches(program, "the window came up with its swatches on the right",
-                        {"ShapeRed": RED, "ShapeGreen": LIME, "ShapeBlue": BLUE,
-                         "ShapeRGB": WHITE}, frames=True)
-        corner = at_window(server.screenshot(), 3, 3)
+        picture = expect_swatches(program, "the window came up with its swatches on the right",
+                                  SHOWN_FIRST, frames=True)
+        corner = picture.at(*program.at((3, 3)))
         if corner == LIME:
             raise Failure("the window's background is the style sheet's green")
         program.close()
@@ -443,10 +587,10 @@ def unused_display():
     raise Failure("found no unused display number")
 
 
-def case_no_display(binary, out, workdir, server):
+def case_no_display(run):
     """Each failure to start names its own cause in its one line, in its own words."""
     display = unused_display()
-    runtime = os.path.join(workdir, "runtime")    # a runtime directory with no compositor
+    runtime = os.path.join(run.workdir, "runtime")  # a runtime directory with no compositor
     os.makedirs(runtime, mode=0o700, exist_ok=True)
     socket = os.path.join(runtime, "wayland-0")
     runs = [
@@ -464,244 +608,176 @@ def case_no_display(binary, out, workdir, server):
          r" \(installed: (\S+, )*xcb(, \S+)*\)"),
     ]
     for label, env, line, rest in runs:
-        try:
-            got = subprocess.run([binary], env=env, capture_output=True,
-                                 stdin=subprocess.DEVNULL, timeout=DEADLINE)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"{label}: still running after {DEADLINE:.0f} s")
-        stderr = got.stderr.decode(errors="replace")
-        if got.returncode != 1:
-            raise Failure(f"{label}: expected exit code 1, got {describe_exit(got.returncode)}; "
-                          f"stderr: {stderr!r}")
-        if not re.fullmatch(re.escape(line) + rest + "\n", stderr):
-            raise Failure(f"{label}: expected the one line {line!r}{rest and ' then '}{rest} "
-                          f"on stderr, got {stderr!r}")
-        print(f"{label}: exit code 1, stderr {stderr.strip()!r}")
+        expect_refusal(label, [run.binary], env, line, rest)
+
+
+def case_refused(run):
+    """The program refuses a desk it cannot paint on (the desk's refusal: its one line, in
+    which {DISPLAY} stands for the display it names): exit code 1, and no window left."""
+    desk = run.desk
+    if desk.refusal is None:
+        raise Skipped(f"the program is not refused on the {desk.name} desk")
+    env = clean_env(**desk.program_env(run.workdir))
+    expect_refusal(f"on the {desk.name} desk", [run.binary], env,
+                   desk.refusal.format(**env))
+    if desk.windows_left("Huevane"):
+        raise Failure(f"on the {desk.name} desk the program left a window behind")
+
+
+# The platform plugins the program may run on, by QT_QPA_PLATFORM: their libraries.
+PLATFORM_PLUGINS = {"xcb": "libqxcb.so", "wayland": "libqwayland-generic.so"}
+
+
+def case_qt_diagnostics(run):
+    """Asked for them (QT_DEBUG_PLUGINS=1), Qt's own diagnostics reach stderr as in any Qt
+    program, those of the start-up included: the lines on finding and loading the
+    platform plugin."""
+    with program_on(run, env={"QT_DEBUG_PLUGINS": "1"}) as program:
+        program.close()
+    platform = program.env["QT_QPA_PLATFORM"]
+    plugin = re.escape(os.sep + PLATFORM_PLUGINS[platform])
+    stderr = program.stderr_text()
+    missing = [what for what, line in (
+        ("finding", rf"Found metadata in lib \S*{plugin}\b"),
+        ("loading", rf"\S*{plugin}\"? loaded library")) if not re.search(line, stderr)]
+    if missing:
+        raise Failure(f"with QT_DEBUG_PLUGINS=1, stderr has no line on {' or '.join(missing)} "
+                      f"the {platform} platform plugin ({len(stderr.splitlines())} lines in "
+                      f"{program.stderr_path})")
+    print(f"ok: Qt's lines on finding and loading the {platform} platform plugin", flush=True)
+
+
+# Left to itself, Qt 6.4's Wayland teardown hung after about one close in five here (a
+# race between its reading threads); ten closes in a row caught it in 11 runs of 13.
+EXIT_RUNS = 10
+
+
+def case_exit(run):
+    """Closed as a user of the desk closes it, the program ends with exit code 0, every
+    time: started and closed EXIT_RUNS times on one desk."""
+    for _ in range(EXIT_RUNS):
+        with program_on(run) as program:
+            program.close()
+        wait_gone(run.desk)
 
 
 # The desk case -----------------------------------------------------------------------
 
-# Client coordinates (logical pixels) of what the desk case aims at.
-HIGH_BYTE_UP = (392, 9)      # the high-byte box's up button
-REPORT_TEXT = (111, 451)     # inside the device report box
-# The window icon, in every size a window manager uses.
-ICON_SIZES = [(n, n) for n in (16, 32, 48, 64, 128)]
+def check_size(program):
+    """The client area is the window's size at the desk's scale."""
+    scale, client = program.desk.scale, program.window.client
+    size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
+    if tuple(client[2:]) != size:
+        raise Failure(f"window client size: expected {size[0]} x {size[1]} device "
+                      f"pixels, got {client[2]} x {client[3]}")
 
 
-def frame_runs(picture, centre, fill):
-    """From a swatch's centre outward on each side: how many pixels of its fill, then how
-    many black ones (its frame)."""
-    runs = {}
-    for side, (dx, dy) in (("left", (-1, 0)), ("right", (1, 0)),
-                           ("top", (0, -1)), ("bottom", (0, 1))):
-        x, y = centre
-        inside = frame = 0
-        while picture.at(x, y) == fill:
-            x, y, inside = x + dx, y + dy, inside + 1
-        while picture.at(x, y) == BLACK:
-            x, y, frame = x + dx, y + dy, frame + 1
-        runs[side] = (inside, frame)
-    return runs
+def check_placement(program):
+    """Without a frame the client area is centred, exactly at scale 1; under a window
+    manager, the frame round it; within a pixel where halves may differ by one. A window
+    manager that tells the frame only once the window is mapped (kwin) has the program
+    move the window after it first appears: the place is polled until it is centred. The
+    window where it settled."""
+    desk = program.desk
+    width, height = desk.size
 
-
-def frame_problems(picture, origin, scale, colours, drawn_at=None):
-    """Every swatch's frame: the same whole number of device pixels on all four sides,
-    round(scale) and at least 1, round an even fill, the whole swatch its scaled size.
-    The swatches are looked for at scale; drawn_at: the scale they should be drawn at,
-    where that differs."""
-    drawn_at = drawn_at or scale
-    want = max(1, device(1, drawn_at))
-    size = device(SWATCH_SIZE, drawn_at)
-    problems = []
-    for (name, (left, top)), fill in zip(SWATCHES.items(), colours):
-        centre = (origin[0] + device(left + SWATCH_SIZE / 2, scale),
-                  origin[1] + device(top + SWATCH_SIZE / 2, scale))
-        runs = frame_runs(picture, centre, fill)
-        frames = {side: frame for side, (_, frame) in runs.items()}
-        if set(frames.values()) != {want}:
-            problems.append(f"{name}: frame {frames} device pixels, expected {want} on "
-                            "every side")
-        width = runs["left"][0] + runs["right"][0] - 1 + frames["left"] + frames["right"]
-        height = runs["top"][0] + runs["bottom"][0] - 1 + frames["top"] + frames["bottom"]
-        if abs(width - size) > 1 or abs(height - size) > 1:
-            problems.append(f"{name}: {width} x {height} device pixels, expected "
-                            f"{size} x {size} within one")
-    return problems
-
-
-def swatch_centres(picture, origin, scale):
-    """The colours at the four swatches' centres, in SWATCHES' order."""
-    return [picture.at(origin[0] + device(left + SWATCH_SIZE / 2, scale),
-                       origin[1] + device(top + SWATCH_SIZE / 2, scale))
-            for left, top in SWATCHES.values()]
-
-
-def centre_colours(server, origin, scale, colours):
-    """Polls screenshots until the four swatches' centres show the colours; the last
-    screenshot."""
-    shown = {}
-
-    def probe():
-        picture = server.screenshot()
-        shown.update(zip(SWATCHES, swatch_centres(picture, origin, scale)))
-        return picture if list(shown.values()) == list(colours) else None
-
-    try:
-        return wait_for("the swatches' colours", probe, deadline=DEADLINE / 2)
-    except TimedOut:
-        raise Failure(f"the swatches show {shown}, expected {list(colours)}")
-
-
-def case_refused(binary, out, workdir, server):
-    """The program refuses a display it cannot paint on: one line, exit code 1."""
-    try:
-        got = subprocess.run([binary], capture_output=True, stdin=subprocess.DEVNULL,
-                             timeout=DEADLINE, env=clean_env(**server.client_env(workdir)))
-    except subprocess.TimeoutExpired:
-        raise Failure(f"still running after {DEADLINE:.0f} s on an 8-bit display")
-    stderr = got.stderr.decode(errors="replace")
-    expected = (f"huevane: the display \"{server.name}\" offers only 8-bit visuals; "
-                "at least 16 bits per pixel are needed\n")
-    if got.returncode != 1 or stderr != expected:
-        raise Failure(f"on an 8-bit display: expected exit code 1 and {expected!r} on "
-                      f"stderr, got {describe_exit(got.returncode)} and {stderr!r}")
-    if server.top_windows("Huevane", viewable=False):
-        raise Failure("on an 8-bit display the program left a window behind")
-    print(f"ok: exit code 1, stderr {stderr.strip()!r}")
-
-
-def check_placement(server, window):
-    """Without a window manager the client area is centred, exactly at scale 1; under one,
-    the frame round it; within a pixel where halves may differ by one. A window manager that
-    tells the frame only once the window is mapped (kwin) has the program move the window
-    after it first appears: the place is polled until it is centred. The client area
-    where it settled."""
-    width, height = server.size
-    last = {}
-    slack = 0 if not server.window_manager and server.scale == 1 else 1
-
-    def centred():
-        left, top, w, h = last["client"] = server.geometry(window)
-        extents = server.frame_extents(window) if server.window_manager else (0, 0, 0, 0)
-        if extents is None:
-            last["problem"] = "the window manager set no _NET_FRAME_EXTENTS on the window"
-            return False
-        el, er, et, eb = extents
-        outer = (left - el, top - et, w + el + er, h + et + eb)
+    def look():
+        window = program.main_window()
+        if window is None:
+            return ["the window is gone"], None
+        outer = window.outer
+        if outer is None:
+            return ["the window manager set no _NET_FRAME_EXTENTS on the window"], window
+        slack = 0 if outer == window.client and desk.scale == 1 else 1
         corner = ((width - outer[2]) // 2, (height - outer[3]) // 2)
-        last["problem"] = (f"the window's outer frame {outer} (frame {extents}) is not "
-                           f"centred: expected its corner at {corner} within {slack} pixel")
-        last["outer"] = outer
-        return abs(outer[0] - corner[0]) <= slack and abs(outer[1] - corner[1]) <= slack
+        if abs(outer[0] - corner[0]) <= slack and abs(outer[1] - corner[1]) <= slack:
+            return [], window
+        return [f"the window's outer frame {outer} (client area {window.client}) is not "
+                f"centred: expected its corner at {corner} within {slack} pixel"], window
 
-    try:
-        # The move after a frame told late comes from the program's event loop, which a
-        # busy machine can hold up for seconds: the whole deadline, as for anything that
-        # must happen.
-        wait_for("the window's frame to be centred", centred)
-    except TimedOut:
-        raise Failure(last["problem"])
-    print(f"ok: outer frame {last['outer']} centred on the {width} x {height} screen")
-    return last["client"]
+    # The move after a frame told late comes from the program's event loop, which a busy
+    # machine can hold up for seconds: the whole deadline, as for anything that must happen.
+    window = wait_shown("the window's frame to be centred", look, deadline=DEADLINE)
+    print(f"ok: outer frame {window.outer} centred on the {width} x {height} screen")
+    return window
 
 
-def case_desk(binary, out, workdir, server):
+def check_icon(program):
+    """The window's icon in every size a window manager uses; it arrives after the first
+    frame. At other scales than 1 Qt scales the sizes."""
+    wait_for(f"the window icon in sizes {ICON_SIZES}",
+             lambda: program.desk.icon_sizes(program.window) == ICON_SIZES)
+    print("ok: the window icon", flush=True)
+
+
+def check_key_and_click(program):
+    """Home on the red slider, which has the focus: red 0; then a click on the high-byte
+    box's up button: high byte 1 paints palette entries, every one of them here black
+    (entry 0 or past the palette)."""
+    program.wait_focused()
+    program.keys("Home")
+    expect_swatches(program, "Home on the red slider", (BLACK, LIME, BLUE, CYAN))
+    program.click(HIGH_BYTE_UP)
+    expect_swatches(program, "a click on the high-byte box's up button",
+                    (BLACK, BLACK, BLACK, BLACK))
+
+
+def check_report_line(program):
+    """The report's first line names the screen's size in device pixels. The clipboard is
+    read only once the copy has certainly been made: the keys are seen to select the
+    text, and a key after the copy is seen to clear the selection. (Reading the clipboard
+    on Wayland briefly takes the keyboard focus: while a key is still on its way it would
+    be lost.)"""
+    desk, scale = program.desk, program.desk.scale
+    left, top = program.at(MEMO[:2])
+    memo = (left, top, device(MEMO[2] - 24, scale), device(MEMO[3], scale))
+    program.click(REPORT_TEXT)
+    program.keys("ctrl+a")
+    wait_for("the report to be selected", lambda: selection_pixels(desk, memo) > 100)
+    program.keys("ctrl+c", "ctrl+Home")
+    wait_for("the selection to be cleared", lambda: selection_pixels(desk, memo) < 10)
+    text = wait_for("the report text on the clipboard",
+                    lambda: program.check_running() or desk.clipboard())
+    first = text.split("\n")[0].rstrip("\r")
+    if first != report_summary(desk):
+        raise Failure(f"report line 1: expected {report_summary(desk)!r}, got {first!r}")
+    print("ok: the report's first line", flush=True)
+
+
+def case_desk(run):
     """The window on any desk: its size and (where the program places it) its place, its
     icon (where the desk shows it), every swatch's colour and frame in device pixels, the
     title bar (where it is read), a key and a click, the report's first line, minimising
     (under a window manager) and closing."""
-    name, scale = server.desk, server.scale
-    with program_on(binary, server, workdir,
-                    failure_shot=os.path.join(out, f"e2e-desk-{name}-failed.png")) as program:
-        window, client = wait_placed(server)
-        size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
-        if tuple(client[2:]) != size:
-            raise Failure(f"window client size: expected {size[0]} x {size[1]} device "
-                          f"pixels, got {client[2]} x {client[3]}")
-        if server.places_window:
-            client = check_placement(server, window)
-        origin = client[:2]
-        if scale == 1 and server.icon_sizes(window) is not None:
-            # The icon arrives after the first frame (at other scales Qt scales the sizes).
-            wait_for(f"the window icon in sizes {ICON_SIZES}",
-                     lambda: server.icon_sizes(window) == ICON_SIZES)
-            print("ok: the window icon", flush=True)
-
-        picture = centre_colours(server, origin, scale, (RED, LIME, BLUE, WHITE))
-        picture.save(os.path.join(out, f"e2e-desk-{name}.png"))
-        picture.save(os.path.join(out, f"e2e-desk-{name}-window.png"), crop=client)
-        problems = frame_problems(picture, origin, scale, (RED, LIME, BLUE, WHITE))
-        if scale == 1:  # every pixel's place is known
-            problems += swatch_mismatches(picture, dict(zip(SWATCHES, (RED, LIME, BLUE, WHITE))),
-                                          frames=True, origin=origin)
-        if server.reads_title_bar:
-            window = check_title_bar(server, program, window, out)
-            origin = window.client[:2]
-
-        def aim(point):
-            return [origin[i] + device(point[i], scale) for i in (0, 1)]
-
-        # Home on the red slider, which has the focus: red 0.
-        program.wait_focused()
-        program.keys("Home")
-        centre_colours(server, origin, scale, (BLACK, LIME, BLUE, CYAN))
-        print("ok: Home on the red slider", flush=True)
-        # The high-byte box's up button: high byte 1 paints palette entries, every one
-        # of them here black (entry 0 or past the palette).
-        server.click_at(*aim(HIGH_BYTE_UP), ready=program.has_pointer)
-        centre_colours(server, origin, scale, (BLACK, BLACK, BLACK, BLACK))
-        print("ok: a click on the high-byte box's up button", flush=True)
-
-        # The report's first line names the screen's size in device pixels. The clipboard
-        # is read only once the copy has certainly been made: the keys are seen to select
-        # the text, and a key after the copy is seen to clear the selection. (Reading
-        # the clipboard on Wayland briefly takes the keyboard focus: while a key is still
-        # on its way it would be lost.)
-        memo = (origin[0] + device(MEMO[0], scale), origin[1] + device(MEMO[1], scale),
-                device(MEMO[2] - 24, scale), device(MEMO[3], scale))
-        server.click_at(*aim(REPORT_TEXT), ready=program.has_pointer)
-        program.keys("ctrl+a")
-        wait_for("the report to be selected", lambda: selection_pixels(server, memo) > 100)
-        program.keys("ctrl+c", "ctrl+Home")
-        wait_for("the selection to be cleared", lambda: selection_pixels(server, memo) < 10)
-        text = wait_for("the report text on the clipboard",
-                        lambda: program.check_running() or server.clipboard())
-        first = text.split("\n")[0].rstrip("\r")
-        summary = ("True Color Device; Color Depth = 16777216 Colors; "
-                   "Pixels:  {} x {}".format(*server.size))
-        if first != summary:
-            problems.append(f"report line 1: expected {summary!r}, got {first!r}")
-
-        if server.window_manager:
-            keep_place_when_minimised(server, window, client)
-        program.window = window
+    desk = run.desk
+    with program_on(run) as program:
+        check_size(program)
+        if desk.can("program_places"):
+            program.window = check_placement(program)
+        if desk.can("icon") and desk.scale == 1:
+            check_icon(program)
+        picture = expect_swatches(program, "the window came up", SHOWN_FIRST, frames=True)
+        run.keep(picture)
+        run.keep(picture, "window", crop=program.window.client)
+        if desk.can("title_bar"):
+            program.window = check_title_bar(run, program)
+        check_key_and_click(program)
+        check_report_line(program)
+        if desk.can("window_manager"):
+            desk.minimise_and_restore(program.window)
+            print("ok: minimised and restored in place", flush=True)
         program.close()
-        if problems:
-            raise Failure("\n  ".join([f"on the {name} desk:"] + problems))
 
 
-# GNOME on Wayland ------------------------------------------------------------------
-
-def gnome_desk(size, scale):
-    """gnome-shell on Wayland at scale, where this version still runs nested."""
-    def start(workdir):
-        usage = subprocess.run(["gnome-shell", "--help"], capture_output=True,
-                               env=clean_env()).stdout
-        if b"--nested" not in usage:
-            raise Skipped("this gnome-shell cannot run nested in another display "
-                          "(gnome-shell --help offers no --nested)")
-        return GnomeShell(workdir, size, scale,
-                          functools.partial(client_by_red_swatch, scale=scale))
-    return start
-
+# The title bar Qt draws ----------------------------------------------------------------
 
 def client_by_red_swatch(picture, outer, scale):
     """The client area of the window whose outer edges (title bar and border included) are
-    outer, all in device pixels, or None while its red swatch is not painted. GNOME draws no
-    title bar for a Wayland program: Qt draws its own, in the colour of the window's
-    contents, so the client area's corner is placed by the red swatch's frame, which lies
-    at a known place in it; the border Qt draws is as wide on the left, the right and at
-    the bottom."""
+    outer, all in device pixels, or None while its red swatch is not painted: a desk that
+    finds the window by its pixels (GnomeShell) is given this. The title bar Qt draws has
+    the colour of the window's contents, so the client area's corner is placed by the red
+    swatch's frame, which lies at a known place in it; the border Qt draws is as wide on
+    the left, the right and at the bottom."""
     left, top, width, height = outer
     red = bytes(RED)
     for y in range(top, top + height):
@@ -742,59 +818,60 @@ def title_bar_plugin(program):
     return found.pop()
 
 
-def check_title_bar(server, program, window, out):
+def place(seen):
+    """Where a window found on the desk stands, for a failure's message."""
+    return f"at {seen.outer}, client {seen.client}" if seen else "nowhere"
+
+
+def check_title_bar(run, program):
     """The title bar Qt draws where the compositor draws none, found where Qt draws it.
-    Qt's GNOME-like one (its adwaita decoration plugin) offers the buttons the
-    desktop's settings portal names, none here, where no portal runs; never maximise. Its
-    plain one always offers minimise, maximise and close, whatever the window's hints and
-    size limits say: on this fixed-size window pressing maximise must change nothing a
-    user can see, neither a frame at another size (no buffer the program makes after the
-    press, in its protocol log, is larger than its window's) nor the window's place. The
-    press is done once the compositor's answer to the request's withdrawal has been taken
-    and a frame committed after it; a request never withdrawn fails, naming where the
-    window went. The window as found after the press."""
-    buttons = server.title_bar_buttons(server.screenshot(), window)
+    Qt's GNOME-like one (its adwaita decoration plugin) offers the buttons the desktop's
+    settings portal names, none here, where no portal runs; never maximise. Its plain one
+    always offers minimise, maximise and close, whatever the window's hints and size
+    limits say: on this fixed-size window pressing maximise must change nothing a user
+    can see (check_maximise). The window as found after."""
+    buttons = program.desk.title_bar_buttons(program.desk.screenshot(), program.window)
     names = [name for name, _ in buttons]
     if title_bar_plugin(program) == "adwaita":
         if not set(names) <= {"minimise", "close"}:
             raise Failure(f"Qt's GNOME-like title bar shows the buttons {names}")
         print(f"ok: Qt's GNOME-like title bar, with the buttons {names}", flush=True)
-        return window
+        return program.window
     if names != QT_TITLE_BAR_BUTTONS:
         raise Failure(f"the title bar shows the buttons {names}, expected "
                       f"{QT_TITLE_BAR_BUTTONS}")
     print(f"ok: the title bar shows the buttons {QT_TITLE_BAR_BUTTONS}", flush=True)
+    return check_maximise(run, program, dict(buttons)["maximise"])
 
-    sizes = r"new id wl_buffer@\d+, -?\d+, (\d+), (\d+), .*"
-    before = ProtocolLog(program.stderr_path, program.stderr_text())
-    if not before.arguments("create_buffer", sizes):
-        raise Failure(f"{before.path}: the program made no buffer")
-    server.click_at(*dict(buttons)["maximise"])
 
-    # Every place the window is seen at from the press on: a jump that comes back is a
-    # move a user sees too. The window's place is its client area's corner, found by its
-    # red swatch. Once, on a busy machine, the desk held more than the window for a
-    # moment, a block reaching past its lower right corner while the corner stayed: that
-    # is a note, its picture kept in out whatever the outcome, so that it can be told
-    # apart the next time it shows.
-    sightings = []
-    beside = []
+class Sightings:
+    """Every place the window is seen at on the desk after a press: a jump that comes back
+    is a move a user sees too. Once, on a busy machine, the desk held more than the window
+    for a moment, a block reaching past its lower right corner while its corner stayed:
+    such a sighting is kept apart (beside), its picture kept whatever the outcome, so
+    that it can be told apart the next time it shows."""
 
-    def place(seen):
-        """Where a window found on the desk stands, for a failure's message."""
-        return f"at {seen.outer}, client {seen.client}" if seen else "nowhere"
+    def __init__(self, program):
+        self.program, self.window = program, program.window
+        self.moved, self.beside = [], []
 
-    def look():
-        found = server.top_windows("Huevane")
-        if found and found[0] != window:
-            seen = sightings if found[0].client[:2] != window.client[:2] else beside
-            if found[0] not in seen:
-                seen.append(found[0])
+    def look(self):
+        """The window as seen now (or None), noted where it is not as it was."""
+        found = self.program.main_window()
+        if found and found != self.window:
+            seen = self.moved if found.client[:2] != self.window.client[:2] else self.beside
+            if found not in seen:
+                seen.append(found)
         return found
 
+
+def maximise_settled(program, before, sightings):
+    """After a press on maximise: the protocol log once the program has taken the request
+    back (unset_maximized), the compositor's answer to it has been taken and a frame
+    committed after it; a request never taken back fails, naming where the window went."""
     def settled():
-        look()
-        log = ProtocolLog(program.stderr_path, program.stderr_text())
+        sightings.look()
+        log = program.protocol_log()
         withdrawn = log.find("unset_maximized", len(before.messages), sent=True)
         answered = log.find("configure", withdrawn, sent=False) if withdrawn >= 0 else -1
         acked = log.find("ack_configure", answered, sent=True) if answered >= 0 else -1
@@ -802,88 +879,218 @@ def check_title_bar(server, program, window, out):
         return log if committed >= 0 else None
 
     try:
-        log = wait_for("the maximise request to be made and taken back", settled)
+        return wait_for("the maximise request to be made and taken back", settled)
     except TimedOut:
-        found = look()
         raise Failure(f"after a press on maximise the program did not take the request back "
                       f"(no unset_maximized answered and committed in {before.path}); the "
-                      f"window is {place(found and found[0])}; it was {place(window)}")
+                      f"window is {place(sightings.look())}; it was {place(program.window)}")
+
+
+def check_maximise(run, program, button):
+    """A press on maximise changes nothing a user can see: no frame the program draws
+    after it is larger than its window's (its protocol log's buffers), and the window is
+    found where it was, as it was, having been seen nowhere else on the way. The window
+    as found after the press."""
+    before = program.protocol_log()
+    made = [(w, h) for w, h, _ in before.buffers()]
+    if not made:
+        raise Failure(f"{before.path}: the program made no buffer")
+    sightings = Sightings(program)
+    program.desk.click_at(*button)
+    log = maximise_settled(program, before, sightings)
     # The window's buffers are the largest it makes; the pointer's images are smaller.
-    window_size = max((int(w), int(h)) for w, h in before.arguments("create_buffer", sizes))
-    larger = {(int(w), int(h)) for w, h in log.arguments("create_buffer", sizes,
-                                                         len(before.messages))
-              if int(w) > window_size[0] or int(h) > window_size[1]}
+    window_size = max(made)
+    larger = {(w, h) for w, h, _ in log.buffers(len(before.messages))
+              if w > window_size[0] or h > window_size[1]}
     if larger:
         raise Failure(f"after a press on maximise the program drew frames of "
                       f"{sorted(larger)} device pixels; its window is {window_size}")
-    # The window must be found where it was, as it was: neither moved nor resized.
     last = []
 
     def unchanged():
-        last[:] = look()
-        return last and last[0] == window
+        last[:] = [sightings.look()]
+        return last[0] == program.window
 
     try:
         wait_for("the window where it was after a press on maximise", unchanged,
                  deadline=DEADLINE / 4)
     except TimedOut:
-        raise Failure(f"after a press on maximise the window is {place(last and last[0])}; "
-                      f"it was {place(window)} (protocol log: {log.path})")
-    if sightings:
-        # The screenshot each sighting was found in goes beside the logs.
-        for i, seen in enumerate(sightings):
-            seen.picture.save(os.path.join(program.workdir, f"sighting-{i + 1}.png"))
+        raise Failure(f"after a press on maximise the window is {place(last[0])}; "
+                      f"it was {place(program.window)} (protocol log: {log.path})")
+    if sightings.moved:
+        kept = [run.keep(seen.picture, f"sighting-{i + 1}")
+                for i, seen in enumerate(sightings.moved)]
         raise Failure(f"after a press on maximise the window was seen at "
-                      f"{[seen.outer for seen in sightings]} before it came back to "
-                      f"{window.outer} (protocol log: {log.path})")
-    if beside:
-        # Kept whatever the case's outcome, beside the desk's screenshots.
-        for i, seen in enumerate(beside):
-            seen.picture.save(os.path.join(out, f"e2e-desk-{server.desk}-beside-{i + 1}.png"))
+                      f"{[seen.outer for seen in sightings.moved]} before it came back to "
+                      f"{program.window.outer} (protocol log: {log.path}; pictures: {kept})")
+    for i, seen in enumerate(sightings.beside):
+        run.keep(seen.picture, f"beside-{i + 1}")
+    if sightings.beside:
         print(f"note: for a moment the desk held more than the window, in place: "
-              f"{[seen.outer for seen in beside]}", flush=True)
+              f"{[seen.outer for seen in sightings.beside]}", flush=True)
     print("ok: a press on maximise leaves the window as it was, and no frame of another size "
           "is drawn", flush=True)
-    return window
+    return last[0]
 
 
-def wait_placed(server):
-    """The main window and its client area (device pixels), once it is placed and
-    painted."""
-    def placed():
-        windows = server.top_windows("Huevane")
-        return (windows[0], g) if windows and (g := server.geometry(windows[0]))[2] > 1 \
-            else None
-
-    return wait_for("the window to be placed", placed)
-
-
-# Left to itself, Qt 6.4's Wayland teardown hung after about one close in five here (a
-# race between its reading threads); ten closes in a row caught it in 11 runs of 13.
-EXIT_RUNS = 10
-
-
-def case_exit(binary, out, workdir, server):
-    """Closed as a user of the desk closes it, the program ends with exit code 0, every
-    time: started and closed EXIT_RUNS times on one desk."""
-    for _ in range(EXIT_RUNS):
-        with program_on(binary, server, workdir) as program:
-            program.window, _ = wait_placed(server)
-            program.close()
-        wait_for("the closed window to leave the desk",
-                 lambda: not server.top_windows("Huevane"))
-
+# Several outputs -----------------------------------------------------------------------
 
 # Two outputs side by side, at scales 1 and 2 (logical width, height, scale).
 OUTPUTS = ((1024, 768, 1), (1024, 768, 2))
 
 
+@dataclasses.dataclass
+class Crispness:
+    """The window as seen on a desk of several outputs: the one output it stands wholly on
+    (None while it spans two), what is wrong at that output's scale, and, where the one
+    thing wrong is that it is painted at the other output's scale (its last buffer that
+    size, the window's size and colours right), the protocol log's line that made that
+    buffer."""
+    output: str = None
+    problems: list = dataclasses.field(default_factory=lambda: ["the window is not found"])
+    behind: str = None
+
+
+def crispness(program):
+    """The window crisp on its output: wholly on one, as the compositor should hold it,
+    its client area its scaled size, its swatches their colours with frames round(scale)
+    device pixels wide round an even fill, and painted at the output's scale. The last is
+    read from the size of the buffer it last attached (its protocol log): a compositor
+    that scales a buffer of another scale by repeating pixels (sway) makes it look
+    right."""
+    desk = program.desk
+    window = program.main_window()
+    if window is None:
+        return Crispness()
+    output = window.output
+    if not output:
+        return Crispness(problems=["the window is not wholly on one output"])
+    problems = desk.window_problems(window)
+    if problems:
+        return Crispness(output, problems)
+    scale = desk.output_scale(output)
+    other = next(s for name, *_, s in desk.outputs if name != output)
+    left, top, width, height = window.client
+    picture = desk.screenshot()
+    shown = swatch_problems(picture, (left, top), scale, SHOWN_FIRST)
+    problems = [f"on {output} (scale {scale}): {problem}" for problem in
+                shown or swatch_problems(picture, (left, top), scale, SHOWN_FIRST, frames=True)]
+    size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
+    if (width, height) != size:
+        problems.append(f"on {output} (scale {scale}): client area {width} x {height} "
+                        f"device pixels, expected {size[0]} x {size[1]}")
+    buffer, line = program.protocol_log().window_buffer()
+    surface = desk.surface_size(window)
+    painted = {s for s in (1, 2, 3, 4)
+               if buffer == (device(surface[0], s), device(surface[1], s))}
+    if painted != {scale}:
+        problems.append(f"on {output} (scale {scale}): its last buffer is {buffer[0]} x "
+                        f"{buffer[1]} pixels, expected {device(surface[0], scale)} x "
+                        f"{device(surface[1], scale)} ({line})")
+    program.check_running()
+    if not problems:
+        return Crispness(output, [])
+    right = (width, height) == size and not shown
+    return Crispness(output, problems, line if right and painted == {other} else None)
+
+
+def expect_crisp(run, program, step, output, fault_here=True):
+    """The window crisp on output after step. Where a fault is known on this test (and
+    fault_here), its sign and nothing else is accepted in its place."""
+    def look():
+        seen = crispness(program)
+        if seen.output != output:
+            return [f"the window is on {seen.output}, expected on {output}"] + seen.problems, seen
+        return seen.problems, seen
+
+    try:
+        wait_shown(step, look)
+    except TimedOut as timed_out:
+        seen = timed_out.seen
+        if not (fault_here and seen and seen.output == output
+                and run.expected(step, seen, seen.problems)):
+            raise Failure(f"{timed_out}\n  (expected crisp on {output})")
+        return
+    print(f"ok: {step}: crisp on {output}", flush=True)
+
+
+def check_moves(run, program, output):
+    """Moves the window from output to the other and back; after each move, once the
+    compositor has it on the other output and has told the program so (entered the new,
+    left the old), its swatches must be crisp there."""
+    desk = program.desk
+    for _ in range(2):
+        other = next(o[0] for o in desk.outputs if o[0] != output)
+        before, _ = program.protocol_log().window_outputs()
+        program.window = program.placed()
+        try:
+            desk.move_window(program.window, other)
+        except TimedOut:
+            program.check_running()  # the move may have failed because the program died
+            raise
+        wait_for(f"the window to move to {other}",
+                 lambda: (w := program.main_window()) and w.output == other)
+        # Outputs the log names by their globals alone (before wl_output 4) are told
+        # apart from the one it was on.
+        told, lines = set(), []
+
+        def told_moved():
+            program.check_running()
+            now, said = program.protocol_log().window_outputs()
+            told.clear()
+            told.update(now)
+            lines[:] = said
+            return len(told) == 1 and told != before and (
+                other in told or next(iter(told)).startswith("global "))
+
+        try:
+            wait_for(f"the program to be told its window entered {other} and left {output}",
+                     told_moved, deadline=DEADLINE / 2)
+        except TimedOut as timed_out:
+            raise Failure(f"{timed_out}: after the move from {output} to {other}, the program "
+                          f"was last told its window is on {sorted(told)} (it was on "
+                          f"{sorted(before)}):\n  " + "\n  ".join(lines))
+        expect_crisp(run, program, f"the move from {output} to {other}", other)
+        output = other
+
+
+def case_outputs(run):
+    """On a desk of two outputs at scales 1 and 2, the window comes up crisp on either,
+    and stays crisp when it is moved to the other output and back, once the compositor
+    has it there and the program was told so. Where the compositor never tells the window
+    it has left an output, a window painted at the other output's scale after a move would
+    say nothing about the program: once the openings are checked, the moves are skipped."""
+    desk = run.desk
+    first, second = (o[0] for o in desk.outputs[:2])
+    # Opened on the second output: mapped, the window moves from the primary screen to
+    # it, a change of screen like any other.
+    desk.open_on(second)
+    with program_on(run) as program:
+        expect_crisp(run, program, f"opening on {second}", second)
+        program.close()
+    wait_gone(desk)
+
+    desk.open_on(first)
+    with program_on(run) as program:
+        expect_crisp(run, program, f"opening on {first}", first, fault_here=False)
+        run.keep(desk.screenshot())
+        if not desk.can("tells_leave"):
+            if run.fault and not run.shown:
+                raise Failure(f"UNEXPECTED PASS: {run.fault.what} is expected here, and "
+                              "did not show on opening")
+            desk.need("tells_leave", ": what a move does is not checked here")
+        check_moves(run, program, first)
+        program.close()
+
+
+# Expected failures ----------------------------------------------------------------------
+
 @dataclasses.dataclass(frozen=True)
 class KnownFault:
-    """A fault of a Qt release, known on some desks: there, with a Qt from qt[0] up to
+    """A fault of a Qt release, known on some tests: there, with a Qt from qt[0] up to
     (not including) qt[1], what sign() accepts is an expected failure; anything else
-    fails, and so does a case where the fault never shows."""
-    desks: tuple
+    fails, and so does a test where the fault never shows."""
+    tests: tuple
     qt: tuple      # ((major, minor) of the first Qt with the fault, of the first without)
     sign: object   # sign(seen): whether what was seen is this fault and nothing else
     what: str
@@ -895,7 +1102,7 @@ def painted_behind(seen):
     return seen.behind is not None
 
 
-# The faults expected, each on the desks and Qt releases where it is known, each
+# The faults expected, each on the tests and Qt releases where it is known, each
 # recognised by its own sign alone.
 KNOWN_FAULTS = (
     # Qt 6.8's Wayland client queues a window's change of screen, then takes the buffer
@@ -909,11 +1116,15 @@ KNOWN_FAULTS = (
 )
 
 
-def known_fault(desk, qt):
-    """The fault known on the desk with Qt qt (a version string, or None), or None."""
+def known_fault(test, binary):
+    """The fault known on the test with the Qt the binary runs with, or None."""
+    faults = [fault for fault in KNOWN_FAULTS if test in fault.tests]
+    if not faults:
+        return None
+    qt = qt_version(binary)
     version = tuple(int(n) for n in qt.split(".")[:2]) if qt else None
-    return next((fault for fault in KNOWN_FAULTS if desk in fault.desks and version
-                 and fault.qt[0] <= version < fault.qt[1]), None)
+    return next((fault for fault in faults
+                 if version and fault.qt[0] <= version < fault.qt[1]), None)
 
 
 def qt_version(binary):
@@ -932,268 +1143,7 @@ def qt_version(binary):
         return None
 
 
-@dataclasses.dataclass
-class Crispness:
-    """The window as seen on a desk of several outputs: the one output it stands wholly on
-    (None while it spans two), what is wrong at that output's scale, and, where the one
-    thing wrong is that it is painted at the other output's scale (its last buffer that
-    size, the window's size and colours right), the protocol log's line that made that
-    buffer."""
-    output: str = None
-    problems: list = dataclasses.field(default_factory=lambda: ["the window is not found"])
-    behind: str = None
-
-
-def crispness(program, server):
-    """The window crisp on its output: wholly on one, as the compositor should hold it,
-    its client area its scaled size, its swatches their colours with frames round(scale)
-    device pixels wide round an even fill, and painted at the output's scale. The last is
-    read from the size of the buffer it last attached (its protocol log): a compositor
-    that scales a buffer of another scale by repeating pixels (sway) makes it look
-    right."""
-    program.check_running()
-    windows = server.top_windows("Huevane")
-    if len(windows) != 1:
-        return Crispness(problems=[f"{len(windows)} windows titled \"Huevane\", expected one"])
-    window = windows[0]
-    output = window.position and server.window_output(window)
-    if not output:
-        return Crispness(problems=["the window is not wholly on one output"])
-    problems = server.window_problems(window)
-    if problems:
-        return Crispness(output, problems)
-    scale = next(s for name, *_, s in server.outputs if name == output)
-    other = next(s for name, *_, s in server.outputs if name != output)
-    left, top, width, height = server.geometry(window)
-    picture, colours = server.screenshot(), (RED, LIME, BLUE, WHITE)
-    problems = [f"on {output} (scale {scale}): {problem}"
-                for problem in frame_problems(picture, (left, top), scale, colours)]
-    size = (device(CLIENT_W, scale), device(CLIENT_H, scale))
-    if (width, height) != size:
-        problems.append(f"on {output} (scale {scale}): client area {width} x {height} "
-                        f"device pixels, expected {size[0]} x {size[1]}")
-    shown = swatch_centres(picture, (left, top), scale)
-    if shown != list(colours):
-        problems.append(f"on {output}: the swatches show {shown}, expected {list(colours)}")
-    buffer, line = ProtocolLog(program.stderr_path, program.stderr_text()).window_buffer()
-    surface = server.surface_size(window)
-    painted = {s for s in (1, 2, 3, 4)
-               if buffer == (device(surface[0], s), device(surface[1], s))}
-    if painted != {scale}:
-        problems.append(f"on {output} (scale {scale}): its last buffer is {buffer[0]} x "
-                        f"{buffer[1]} pixels, expected {device(surface[0], scale)} x "
-                        f"{device(surface[1], scale)} ({line})")
-    program.check_running()
-    if not problems:
-        return Crispness(output, [])
-    right = (width, height) == size and shown == list(colours)
-    return Crispness(output, problems, line if right and painted == {other} else None)
-
-
-def crisp_swatches(program, server, step):
-    """Waits until the window stands wholly on one output, crisp there (crispness). What
-    was seen last (Crispness); the program's death is a Failure at once."""
-    last = [Crispness()]
-
-    def probe():
-        last[0] = crispness(program, server)
-        return not last[0].problems
-
-    try:
-        wait_for(step, probe, deadline=DEADLINE / 2)
-    except TimedOut:
-        pass
-    return last[0]
-
-
-def expect_crisp(program, server, step, output, fault, shown):
-    """The window crisp on output after step. Where fault (a KnownFault) is expected, its
-    sign and nothing else is accepted in its place, and the step is added to shown."""
-    seen = crisp_swatches(program, server, step)
-    if seen.output == output and not seen.problems:
-        print(f"ok: {step}: crisp on {output}", flush=True)
-        return
-    if fault and seen.output == output and fault.sign(seen):
-        print(f"EXPECTED FAILURE: {fault.what}\n  after {step}, the window is painted at "
-              f"the other output's scale ({seen.behind}):\n  " + "\n  ".join(seen.problems),
-              flush=True)
-        shown.append(step)
-        return
-    raise Failure("\n  ".join([f"after {step}, expected crisp on {output}:"] + seen.problems))
-
-
-def case_outputs(binary, out, workdir, server):
-    """On a desk of two outputs at scales 1 and 2, the window comes up crisp on either,
-    and stays crisp when it is moved to the other output and back, once the compositor
-    has it there and the program was told so. Where a fault is known (KNOWN_FAULTS), its
-    sign is an expected failure and the case goes on; anything else fails, and so does a
-    case where it never shows. Where the compositor never tells the window it has left an
-    output (weston 10), a window painted at the other output's scale after a move says
-    nothing about the program: the case is skipped, naming the protocol log's lines."""
-    fault = known_fault(server.desk, qt_version(binary))
-    shown = []  # the steps where the known fault showed
-    shot = os.path.join(out, f"e2e-{server.desk}-failed.png")
-    first, second = (o[0] for o in server.outputs[:2])
-    # Opened on the second output: mapped, the window moves from the primary screen to
-    # it, a change of screen like any other.
-    server.open_on(second)
-    with program_on(binary, server, workdir, shot) as program:
-        wait_placed(server)
-        expect_crisp(program, server, f"opening on {second}", second, fault, shown)
-        program.window = wait_for("the window", program.main_window)
-        program.close()
-    wait_for("the closed window to leave the compositor",
-             lambda: not server.top_windows("Huevane"))
-
-    server.open_on(first)
-    with program_on(binary, server, workdir, shot) as program:
-        wait_placed(server)
-        expect_crisp(program, server, f"opening on {first}", first, None, shown)
-        server.screenshot().save(os.path.join(out, f"e2e-{server.desk}.png"))
-        check_moves(program, server, first, fault, shown)
-        program.window = wait_for("the window", program.main_window)
-        program.close()
-    if fault and not shown:
-        raise Failure(f"UNEXPECTED PASS: crisp after every change of output, although "
-                      f"{fault.what} is expected here. Qt is fixed: the mark can go.")
-
-
-def check_moves(program, server, output, fault, shown):
-    """Moves the window from output to the other and back; after each move, once the
-    compositor has it on the other output and has told the program so (entered the new,
-    left the old), its swatches must be crisp there."""
-    def log():
-        return ProtocolLog(program.stderr_path, program.stderr_text())
-
-    def on(name):
-        program.check_running()  # a window that never arrives may have died on the way
-        windows = server.top_windows("Huevane")
-        return windows and server.window_output(windows[0]) == name
-
-    for _ in range(2):
-        other = next(o[0] for o in server.outputs if o[0] != output)
-        before, _ = log().window_outputs()
-        program.window = wait_for("the window", program.main_window)
-        try:
-            server.move_window(program.window, other)
-        except TimedOut:
-            program.check_running()  # the move may have failed because the program died
-            raise
-        wait_for(f"the window to move to {other}", lambda: on(other))
-        step = f"the move from {output} to {other}"
-        # Outputs the log names by their globals alone (before wl_output 4) are told
-        # apart from the one it was on.
-        told = set()
-
-        def told_moved():
-            program.check_running()
-            told.clear()
-            told.update(log().window_outputs()[0])
-            return len(told) == 1 and told != before and (
-                other in told or next(iter(told)).startswith("global "))
-
-        try:
-            wait_for(f"the program to be told its window entered {other} and left {output}",
-                     told_moved, deadline=DEADLINE / 2)
-            left = True
-        except TimedOut:
-            program.check_running()
-            _, lines = log().window_outputs()
-            left = False
-            if server.tells_leave or not (before < told):
-                raise Failure(f"after {step}, the program was last told its window is on "
-                              f"{sorted(told)} (it was on {sorted(before)}):\n  "
-                              + "\n  ".join(lines))
-        if not left:
-            seen = crisp_swatches(program, server, step)
-            if seen.problems and seen.output == other and seen.behind:
-                raise Skipped(
-                    f"after {step}, the window is painted at the other output's scale, and "
-                    f"the compositor tells its surface it is on {len(told)} outputs "
-                    f"({', '.join(sorted(told))}): it sent no wl_surface.leave, and Qt's "
-                    "Wayland client takes the scale of the output it entered first. What a "
-                    f"move does is not checked here. The protocol log {program.stderr_path} "
-                    "says:\n  " + "\n  ".join(lines + [seen.behind]))
-        expect_crisp(program, server, step, other, fault, shown)
-        output = other
-
-
-def selection_pixels(server, box):
-    """How many pixels inside the box are coloured (a selection's highlight): the text and
-    the background are shades of grey."""
-    picture = server.screenshot()
-    left, top, width, height = box
-    return sum(1 for y in range(top, top + height, 2) for x in range(left, left + width, 2)
-               if (p := picture.at(x, y)) and max(p) - min(p) > 60)
-
-
-def keep_place_when_minimised(server, window, client):
-    """The window manager offers neither maximising nor resizing; minimised and restored,
-    the window keeps its place."""
-    allowed = window.get_full_property(server.x.intern_atom("_NET_WM_ALLOWED_ACTIONS"),
-                                       X.AnyPropertyType)
-    actions = [server.x.get_atom_name(atom) for atom in (allowed.value if allowed else [])]
-    if "_NET_WM_ACTION_MINIMIZE" not in actions or any(
-            action.startswith(("_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"))
-            for action in actions):
-        raise Failure(f"the window manager allows {actions}: expected minimising, and "
-                      "neither maximising nor resizing")
-    server.xdotool("windowminimize", "--sync", str(window.id))
-    server.xdotool("windowactivate", str(window.id))
-    wait_for("the window to come back", lambda: server.top_windows("Huevane"))
-    # openbox animates the restoring: the frame passes through other places on its way.
-    try:
-        wait_for("the window back in its place",
-                 lambda: server.geometry(window) == client, deadline=DEADLINE / 4)
-    except TimedOut:
-        raise Failure(f"minimised and restored, the window moved from {client} to "
-                      f"{server.geometry(window)}")
-    state = window.get_full_property(server.x.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
-    names = [server.x.get_atom_name(atom) for atom in (state.value if state else [])]
-    if any(name in ("_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT",
-                    "_NET_WM_STATE_MAXIMIZED_HORZ") for name in names):
-        raise Failure(f"minimised and restored, the window's state is {names}")
-    print("ok: minimised and restored in place", flush=True)
-
-
-def case_qt_diagnostics(binary, out, workdir, server):
-    """Asked for them (QT_DEBUG_PLUGINS=1), Qt's own diagnostics reach stderr as in any Qt
-    program, those of the start-up included: the lines on finding and loading the
-    platform plugin."""
-    with program_on(binary, server, workdir, env={"QT_DEBUG_PLUGINS": "1"}) as program:
-        wait_placed(server)
-        program.close()
-    plugin = re.escape(os.sep + "libqxcb.so")
-    stderr = program.stderr_text()
-    missing = [what for what, line in (
-        ("finding", rf"Found metadata in lib \S*{plugin}\b"),
-        ("loading", rf"\S*{plugin}\"? loaded library")) if not re.search(line, stderr)]
-    if missing:
-        raise Failure(f"with QT_DEBUG_PLUGINS=1, stderr has no line on {' or '.join(missing)} "
-                      f"the xcb platform plugin ({len(stderr.splitlines())} lines in "
-                      f"{program.stderr_path})")
-    print("ok: Qt's lines on finding and loading the xcb platform plugin", flush=True)
-
-
-# The table ---------------------------------------------------------------------------
-
-def x_desk(size=(1024, 768), depth=24, dpi=None, window_manager=None, wm_env=(),
-           alt_f4=True):
-    """An Xvfb of size and depth, Qt's scale there dpi / 96, under window_manager (a
-    command) with its own variables wm_env; alt_f4: whether the window manager closes a
-    window on Alt+F4 (a function of nothing, asked when it starts)."""
-    def start(workdir):
-        server = XServer(workdir, size, depth, dpi)
-        try:
-            if window_manager:
-                server.start_window_manager(list(window_manager), workdir, wm_env,
-                                            alt_f4=alt_f4() if callable(alt_f4) else alt_f4)
-        except Exception:
-            server.stop()
-            raise
-        return server
-    return start
-
+# The tables ----------------------------------------------------------------------------
 
 def kwin_takes_alt_f4():
     """kwin closes a window on Alt+F4 before version 6; Plasma 6 moved the shortcut into its
@@ -1204,36 +1154,58 @@ def kwin_takes_alt_f4():
     return not version or int(version.group(1)) < 6
 
 
-# Every desk the cases run on: how it starts. Each is a display of displays.py, which
-# answers the same questions and says what differs (who places the window, whether the
-# focus can be read, how a user closes the window, what the title bar offers). The
-# screens are large enough for the scaled window (436 x 498 logical pixels).
+@dataclasses.dataclass(frozen=True)
+class DeskDefinition:
+    """A desk: its kind (a Desk class of displays.py), the figures it starts with (keyword
+    arguments of that class), and the tools it runs besides its kind's TOOLS."""
+    kind: type
+    figures: dict = dataclasses.field(default_factory=dict)
+    tools: tuple = ()
+
+    def start(self, name, workdir):
+        return self.kind(workdir, name=name, **self.figures)
+
+
+# Every desk the cases run on. The screens are large enough for the scaled window (436 x
+# 498 logical pixels).
 DESKS = {
-    "x11": x_desk(),
-    "x11-144dpi": x_desk((1600, 1200), dpi=144),
-    "x11-192dpi": x_desk((2048, 1536), dpi=192),
-    "openbox": x_desk(window_manager=("openbox", "--sm-disable")),
+    "x11": DeskDefinition(XServer),
+    "x11-144dpi": DeskDefinition(XServer, dict(size=(1600, 1200), dpi=144)),
+    "x11-192dpi": DeskDefinition(XServer, dict(size=(2048, 1536), dpi=192)),
+    "openbox": DeskDefinition(XServer, dict(window_manager=("openbox", "--sm-disable"),
+                                            alt_f4=True), ("openbox",)),
     # KDE's window manager with its Breeze frames (without the breeze package it draws no
     # title bar), on a session bus of its own, without compositing (Xvfb has no GL). It
     # never answers a request for a window's frame extents.
-    "kwin": x_desk(window_manager=("dbus-run-session", "kwin_x11", "--replace"),
-                   wm_env=(("KWIN_COMPOSE", "N"),), alt_f4=kwin_takes_alt_f4),
-    "8bit": x_desk(depth=8),
-    "wayland": lambda workdir: Weston(workdir, (1024, 768), 1),
-    "wayland-scale2": lambda workdir: Weston(workdir, (2048, 1536), 2),
+    "kwin": DeskDefinition(XServer, dict(window_manager=("dbus-run-session", "kwin_x11",
+                                                         "--replace"),
+                                         wm_env=(("KWIN_COMPOSE", "N"),),
+                                         alt_f4=kwin_takes_alt_f4),
+                           ("dbus-run-session", "kwin_x11")),
+    # A display the program cannot paint on, and the line it refuses it with.
+    "8bit": DeskDefinition(XServer, dict(depth=8, refusal=(
+        'huevane: the display "{DISPLAY}" offers only 8-bit visuals; at least 16 bits per '
+        'pixel are needed'))),
+    "wayland": DeskDefinition(Weston, dict(size=(1024, 768), scale=1)),
+    "wayland-scale2": DeskDefinition(Weston, dict(size=(2048, 1536), scale=2)),
     # Two outputs side by side at scales 1 and 2 (OUTPUTS): weston's, and sway's, which
     # tells a window the outputs it leaves.
-    "weston-outputs": lambda workdir: WestonOutputs(workdir, OUTPUTS),
-    "sway-outputs": lambda workdir: Sway(workdir, OUTPUTS),
-    "gnome": gnome_desk((1024, 768), 1),
-    "gnome-scale2": gnome_desk((2048, 1536), 2),
+    "weston-outputs": DeskDefinition(WestonOutputs, dict(outputs=OUTPUTS)),
+    "sway-outputs": DeskDefinition(Sway, dict(outputs=OUTPUTS)),
+    # GNOME's shell finds no window for anyone: the desk finds it by its pixels.
+    "gnome": DeskDefinition(GnomeShell, dict(size=(1024, 768), scale=1,
+                                             client_area=client_by_red_swatch)),
+    "gnome-scale2": DeskDefinition(GnomeShell, dict(size=(2048, 1536), scale=2,
+                                                    client_area=client_by_red_swatch)),
 }
 
 
 @dataclasses.dataclass(frozen=True)
 class Case:
-    run: object          # run(binary, out, workdir, desk): the checks
+    run: object          # run(Run): the checks
     desks: tuple = ()    # the desks it runs on, each started for it; none: no desk
+    needs: tuple = ()    # the capabilities of its desk it cannot do without
+    tools: tuple = ("convert",)  # what it runs besides its desk's (pictures: ImageMagick)
     deep: bool = False   # run from a directory LONG_PATH characters deep
 
 
@@ -1246,16 +1218,17 @@ ALL_DESKS = ("x11", "x11-144dpi", "x11-192dpi", "openbox", "kwin", "wayland",
 # Every case, with the desks it runs on. A case on several desks is one test per desk,
 # "{desk}" in its name standing for the desk's.
 CASES = {
-    "desk-{desk}": Case(case_desk, ALL_DESKS),
-    "input": Case(case_input, ("x11",)),
-    "report": Case(case_report, ("x11",)),
-    "command-line": Case(case_command_line, ("x11",)),
+    "desk-{desk}": Case(case_desk, ALL_DESKS, ("input", "clipboard")),
+    "input": Case(case_input, ("x11",), ("input", "tells_focus", "tells_owner")),
+    "report": Case(case_report, ("x11",), ("input", "clipboard")),
+    "command-line": Case(case_command_line, ("x11",), ("program_places",)),
     "qt-diagnostics": Case(case_qt_diagnostics, ("x11",)),
-    "no-display": Case(case_no_display),
-    "desk-8bit": Case(case_refused, ("8bit",)),
+    "no-display": Case(case_no_display, tools=()),
+    "desk-8bit": Case(case_refused, ("8bit",), tools=()),
     "wayland-exit": Case(case_exit, ("wayland",)),
-    "wayland-long-path": Case(case_desk, ("wayland",), deep=True),
-    "{desk}": Case(case_outputs, ("weston-outputs", "sway-outputs")),
+    "wayland-long-path": Case(case_desk, ("wayland",), ("input", "clipboard"), deep=True),
+    "{desk}": Case(case_outputs, ("weston-outputs", "sway-outputs"),
+                   ("outputs", "protocol_log")),
 }
 
 
@@ -1279,10 +1252,26 @@ class ListTests(argparse.Action):
         parser.exit()
 
 
-def run(test, binary, out, workdir):
+def missing_tools(case, desk):
+    """The tools the test runs that are not on the search path."""
+    needed = list(case.tools)
+    if desk:
+        definition = DESKS[desk]
+        needed += [*definition.kind.TOOLS, *definition.tools]
+    return sorted({tool for tool in needed if shutil.which(tool) is None})
+
+
+def run_test(test, binary, out, workdir):
     """Runs one test in workdir, with its desk started for it and stopped after it,
-    whatever happened."""
+    whatever happened. A test whose tools are missing, whose desk cannot run here, or
+    which needs what its desk cannot do, is skipped."""
     case, desk = tests()[test]
+    missing = missing_tools(case, desk)
+    if missing:
+        raise Skipped(f"missing tools: {' '.join(missing)} (scripts/test installs them)")
+    if desk and not HAVE_XLIB:
+        raise Skipped("the Python X library is missing (Debian package python3-xlib; "
+                      "scripts/test installs it)")
     if case.deep:
         deep = os.path.join(workdir, "long-path-")
         deep = os.path.join(deep + "x" * max(0, LONG_PATH - len(deep)), "build")
@@ -1290,12 +1279,17 @@ def run(test, binary, out, workdir):
         binary = shutil.copy2(binary, os.path.join(deep, "huevane"))
         print(f"from {deep} ({len(deep)} characters)", flush=True)
         out = workdir = deep
+    run = Run(test, None, binary, out, workdir, known_fault(test, binary))
     if desk is None:
-        case.run(binary, out, workdir, None)
-        return
-    with DESKS[desk](workdir) as server:
-        server.desk = desk
-        case.run(binary, out, workdir, server)
+        case.run(run)
+    else:
+        with DESKS[desk].start(desk, workdir) as run.desk:
+            for capability in case.needs:
+                run.desk.need(capability)
+            case.run(run)
+    if run.fault and not run.shown:
+        raise Failure(f"UNEXPECTED PASS: {run.fault.what} is expected here, and never "
+                      "showed. It is fixed: its row of KNOWN_FAULTS can go.")
 
 
 def main():
@@ -1306,18 +1300,11 @@ def main():
     parser.add_argument("test", choices=sorted(tests()))
     args = parser.parse_args()
 
-    if not HAVE_XLIB:
-        sys.exit("e2e: the Python X library is missing (Debian package python3-xlib; "
-                 "scripts/test installs it)")
-    missing = [tool for tool in REQUIRED_TOOLS if shutil.which(tool) is None]
-    if missing:
-        print("e2e: missing tools: " + " ".join(missing) + " (scripts/test installs them)")
-        return 1
     os.makedirs(args.out, exist_ok=True)
     workdir = tempfile.mkdtemp(prefix=f"e2e-{args.test}-", dir=args.out)
     began = time.monotonic()
     try:
-        run(args.test, os.path.abspath(args.binary), args.out, workdir)
+        run_test(args.test, os.path.abspath(args.binary), args.out, workdir)
     except Skipped as skipped:
         # The logs stay: they are the skip's evidence.
         print(f"SKIP {args.test}: {skipped}\n(logs in {workdir})")

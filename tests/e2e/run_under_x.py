@@ -25,7 +25,7 @@ def main():
     workdir, command = sys.argv[1], sys.argv[2:]
     try:
         with XServer(workdir) as server:
-            return subprocess.run(command, env=dict(os.environ, DISPLAY=server.name)).returncode
+            return subprocess.run(command, env=dict(os.environ, DISPLAY=server.display)).returncode
     except Failure as failure:
         print(f"run_under_x.py: {failure}", file=sys.stderr)
         return 1
