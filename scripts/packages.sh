@@ -33,15 +33,16 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
                 qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
                 libxkbcommon-dev libxcb1-dev libxcb-randr0-dev libwayland-dev qt6-wayland
                 fonts-dejavu-core fonts-dejavu-extra)
-# What the test suite adds: GoogleTest for the Qt-free libraries, a real X server and the
-# tools that drive and photograph it (the end-to-end script runs on Debian's Python with
-# its X library), the other desks it runs on (a window manager, X resources for the
-# screen's dpi, Wayland compositors (weston, GNOME's shell, sway with grim to photograph
-# its outputs) and their clipboard tools, KDE's window manager with its Breeze frames,
-# the D-Bus daemon both desktops need), the desktop metadata checkers, the licence
-# checker, and gdb for the threads of a program that does not end.
-TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-apps x11-utils imagemagick xclip
-               openbox kwin-x11 breeze dbus-daemon x11-xserver-utils weston gnome-shell
+# What the test suite adds: GoogleTest for the Qt-free libraries, a real X server, the
+# tool that drives it and ImageMagick for the pictures (the end-to-end script runs on
+# Debian's Python with its X library, which photographs the X server and reads its
+# clipboard), the other desks it runs on (a window manager, Wayland compositors (weston,
+# GNOME's shell, sway with grim to photograph its outputs) and their clipboard tool,
+# KDE's window manager with its Breeze frames, the D-Bus daemon both desktops need), the
+# desktop metadata checkers, the licence checker, and gdb for the threads of a program
+# that does not end.
+TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
+               openbox kwin-x11 breeze dbus-daemon weston gnome-shell
                wl-clipboard sway grim
                python3 python3-xlib appstream desktop-file-utils reuse git
                gdb)
