@@ -173,7 +173,15 @@ class Program:
         rc = self.proc.poll()
         if rc is not None:
             raise Failure(f"the program ended unexpectedly with {describe_exit(rc)}; "
-                          f"stderr: {self.stderr_text()!r}")
+                          f"stderr: {self.stderr_tail()}")
+
+    def stderr_tail(self, lines=20):
+        """The program's stderr for a failure's message: whole, or where its protocol log
+        makes it long, its last lines and where the rest is."""
+        text = self.stderr_text().splitlines(keepends=True)
+        if len(text) <= lines:
+            return repr("".join(text))
+        return f"(its last {lines} lines of {self.stderr_path}) {''.join(text[-lines:])!r}"
 
     def stderr_text(self):
         if not self.stderr.closed:
@@ -216,7 +224,7 @@ class Program:
                           f"window was asked to close{self.thread_dump()}")
         if rc != 0:
             raise Failure(f"closing the window: expected exit code 0, got {describe_exit(rc)}; "
-                          f"stderr: {self.stderr_text()!r}")
+                          f"stderr: {self.stderr_tail()}")
         print("ok: closed with exit code 0", flush=True)
 
     def thread_dump(self):
@@ -535,7 +543,8 @@ def case_report(run):
                                 f"{description!r}, got {lines[number - 1]!r}")
         # A true-colour display has no palette, and says so on line 13.
         if len(lines) >= 13 and not lines[12].startswith("No:   "):
-            problems.append(f"line 13: a true-colour display supports no palette, got {lines[12]!r}")
+            problems.append("line 13: a true-colour display supports no palette, got "
+                            f"{lines[12]!r}")
         if not text.endswith("\n"):
             problems.append("the report does not end with a line break")
         if problems:
