@@ -320,7 +320,7 @@ class XServer(Desk):
     command, with its own variables wm_env) it is that window manager's desk: it frames
     the window, minimises and restores it, and with alt_f4 closes it on Alt+F4. The
     program places its window itself here, and the focus, a dialog's owner and the
-    window's icon can be read. Everything but the input (xdotool) goes through the X
+    window's icon can be read. without: extensions the server does not offer (RANDR). Everything but the input (xdotool) goes through the X
     connection itself: the screenshot, the resources, the clipboard."""
 
     TOOLS = ("Xvfb", "xdotool")
@@ -328,7 +328,7 @@ class XServer(Desk):
                      "icon"})
 
     def __init__(self, workdir, size=(1024, 768), depth=24, dpi=None, window_manager=None,
-                 wm_env=(), alt_f4=False, refusal=None, name="x11"):
+                 wm_env=(), alt_f4=False, refusal=None, without=(), name="x11"):
         super().__init__(name)
         self.refusal = refusal
         self.size, self.depth = size, depth
@@ -339,7 +339,8 @@ class XServer(Desk):
         # -noreset: X resources set stay when the last client goes.
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "{}x{}x{}".format(*size, depth), "-dpi", "96", "-nolisten", "tcp", "-noreset"],
+             "{}x{}x{}".format(*size, depth), "-dpi", "96", "-nolisten", "tcp", "-noreset",
+             *(arg for extension in without for arg in ("-extension", extension))],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT,
             env=clean_env(), start_new_session=True)
         os.close(write_end)

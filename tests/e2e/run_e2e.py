@@ -1181,6 +1181,9 @@ DESKS = {
     "x11": DeskDefinition(XServer),
     "x11-144dpi": DeskDefinition(XServer, dict(size=(1600, 1200), dpi=144)),
     "x11-192dpi": DeskDefinition(XServer, dict(size=(2048, 1536), dpi=192)),
+    # An X server without RandR, as some remote and older ones are: the screen's size is
+    # the core protocol's.
+    "x11-no-randr": DeskDefinition(XServer, dict(size=(1280, 1024), without=("RANDR",))),
     "openbox": DeskDefinition(XServer, dict(window_manager=("openbox", "--sm-disable"),
                                             alt_f4=True), ("openbox",)),
     # KDE's window manager with its Breeze frames (without the breeze package it draws no
@@ -1221,8 +1224,8 @@ class Case:
 # A socket's path holds at most 107 bytes: from a checkout this deep, sockets that lived
 # beside the logs would not fit.
 LONG_PATH = 100
-ALL_DESKS = ("x11", "x11-144dpi", "x11-192dpi", "openbox", "kwin", "wayland",
-             "wayland-scale2", "gnome", "gnome-scale2")
+ALL_DESKS = ("x11", "x11-144dpi", "x11-192dpi", "x11-no-randr", "openbox", "kwin",
+             "wayland", "wayland-scale2", "gnome", "gnome-scale2")
 
 # Every case, with the desks it runs on. A case on several desks is one test per desk,
 # "{desk}" in its name standing for the desk's.
