@@ -320,7 +320,10 @@ class XServer(Desk):
     command, with its own variables wm_env) it is that window manager's desk: it frames
     the window, minimises and restores it, and with alt_f4 closes it on Alt+F4. The
     program places its window itself here, and the focus, a dialog's owner and the
-    window's icon can be read. without: extensions the server does not offer (RANDR). Everything but the input (xdotool) goes through the X
+    window's icon can be read. without: extensions the server does not offer (RANDR).
+    screens: the server's screens, (width, height, depth) each, where it has several
+    (size and depth are then those of screen, the one the program is shown on, which
+    DISPLAY names). Everything but the input (xdotool) goes through the X
     connection itself: the screenshot, the resources, the clipboard."""
 
     TOOLS = ("Xvfb", "xdotool")
@@ -328,18 +331,23 @@ class XServer(Desk):
                      "icon"})
 
     def __init__(self, workdir, size=(1024, 768), depth=24, dpi=None, window_manager=None,
-                 wm_env=(), alt_f4=False, refusal=None, without=(), name="x11"):
+                 wm_env=(), alt_f4=False, refusal=None, without=(), screens=None, screen=0,
+                 name="x11"):
         super().__init__(name)
         self.refusal = refusal
-        self.size, self.depth = size, depth
+        screens = screens or [(*size, depth)]
+        self.screen = screen
+        self.size, self.depth = tuple(screens[screen][:2]), screens[screen][2]
         self.scale = (dpi or 96) / 96
         self.window_manager = self.wm_runtime = None
         read_end, write_end = os.pipe()
         self.log = open(os.path.join(workdir, "xvfb.log"), "wb")
         # -noreset: X resources set stay when the last client goes.
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "{}x{}x{}".format(*size, depth), "-dpi", "96", "-nolisten", "tcp", "-noreset",
+            ["Xvfb", "-displayfd", str(write_end),
+             *(arg for i, figures in enumerate(screens)
+               for arg in ("-screen", str(i), "{}x{}x{}".format(*figures))),
+             "-dpi", "96", "-nolisten", "tcp", "-noreset",
              *(arg for extension in without for arg in ("-extension", extension))],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT,
             env=clean_env(), start_new_session=True)
@@ -373,7 +381,7 @@ class XServer(Desk):
                 number += chunk
         finally:
             os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        self.display = ":" + number.decode().strip() + (f".{self.screen}" if self.screen else "")
         try:
             self.x = xdisplay.Display(self.display)
         except Exception as error:

@@ -1184,6 +1184,14 @@ DESKS = {
     # An X server without RandR, as some remote and older ones are: the screen's size is
     # the core protocol's.
     "x11-no-randr": DeskDefinition(XServer, dict(size=(1280, 1024), without=("RANDR",))),
+    # An X server of two screens, the program on the second (DISPLAY=:N.1): every figure,
+    # the refusal and the centring are those of the screen it is on, whatever the other.
+    "x11-second-screen": DeskDefinition(XServer, dict(screens=((640, 480, 8), (1600, 1200, 24)),
+                                                      screen=1)),
+    "8bit-second-screen": DeskDefinition(XServer, dict(
+        screens=((640, 480, 24), (1024, 768, 8)), screen=1, refusal=(
+            'huevane: the display "{DISPLAY}" offers only 8-bit visuals; at least 16 bits '
+            'per pixel are needed'))),
     "openbox": DeskDefinition(XServer, dict(window_manager=("openbox", "--sm-disable"),
                                             alt_f4=True), ("openbox",)),
     # KDE's window manager with its Breeze frames (without the breeze package it draws no
@@ -1224,8 +1232,8 @@ class Case:
 # A socket's path holds at most 107 bytes: from a checkout this deep, sockets that lived
 # beside the logs would not fit.
 LONG_PATH = 100
-ALL_DESKS = ("x11", "x11-144dpi", "x11-192dpi", "x11-no-randr", "openbox", "kwin",
-             "wayland", "wayland-scale2", "gnome", "gnome-scale2")
+ALL_DESKS = ("x11", "x11-144dpi", "x11-192dpi", "x11-no-randr", "x11-second-screen",
+             "openbox", "kwin", "wayland", "wayland-scale2", "gnome", "gnome-scale2")
 
 # Every case, with the desks it runs on. A case on several desks is one test per desk,
 # "{desk}" in its name standing for the desk's.
@@ -1237,6 +1245,7 @@ CASES = {
     "qt-diagnostics": Case(case_qt_diagnostics, ("x11",)),
     "no-display": Case(case_no_display, tools=()),
     "desk-8bit": Case(case_refused, ("8bit",), tools=()),
+    "refused-{desk}": Case(case_refused, ("8bit-second-screen",), tools=()),
     "wayland-exit": Case(case_exit, ("wayland",)),
     "wayland-long-path": Case(case_desk, ("wayland",), ("input", "clipboard"), deep=True),
     "{desk}": Case(case_outputs, ("weston-outputs", "sway-outputs"),
