@@ -36,13 +36,13 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # What the test suite adds: GoogleTest for the Qt-free libraries, a real X server, the
 # tool that drives it and ImageMagick for the pictures (the end-to-end script runs on
 # Debian's Python with its X library, which photographs the X server and reads its
-# clipboard), the other desks it runs on (a window manager, Wayland compositors (weston,
-# GNOME's shell, sway with grim to photograph its outputs) and their clipboard tool,
-# KDE's window manager with its Breeze frames, the D-Bus daemon both desktops need), the
-# desktop metadata checkers, the licence checker, and gdb for the threads of a program
-# that does not end.
+# clipboard), the other desks it runs on (window managers: openbox, the tiling i3, KDE's
+# with its Breeze frames; Wayland compositors: weston, GNOME's shell, sway with grim to
+# photograph its outputs; their clipboard tool and the D-Bus daemon both desktops
+# need), the desktop metadata checkers, the licence checker, and gdb for the threads of
+# a program that does not end.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
-               openbox kwin-x11 breeze dbus-daemon weston gnome-shell
+               openbox kwin-x11 breeze i3-wm dbus-daemon weston gnome-shell
                wl-clipboard sway grim
                python3 python3-xlib appstream desktop-file-utils reuse git
                gdb)

@@ -316,24 +316,33 @@ class Desk:
 
 class XServer(Desk):
     """A private Xvfb on the first free display number, which it picks itself; with dpi,
-    Qt's scale there is dpi / 96 (the X resource Xft.dpi). Under window_manager (a
-    command, with its own variables wm_env) it is that window manager's desk: it frames
-    the window, minimises and restores it, and with alt_f4 closes it on Alt+F4. The
-    program places its window itself here, and the focus, a dialog's owner and the
-    window's icon can be read. without: extensions the server does not offer (RANDR).
-    screens: the server's screens, (width, height, depth) each, where it has several
-    (size and depth are then those of screen, the one the program is shown on, which
-    DISPLAY names). Everything but the input (xdotool) goes through the X
-    connection itself: the screenshot, the resources, the clipboard."""
+    Qt's scale there is dpi / 96 (the X resource Xft.dpi); without: the extensions it
+    does not offer (RANDR); screens: its screens, (width, height, depth) each, where it
+    has several, the program shown on screen, which DISPLAY names (size and depth are
+    then that screen's). The program places its window itself here, and the focus, a
+    dialog's owner and the window's icon can be read.
+
+    Under window_manager (a command, with its own variables wm_env) it is that window
+    manager's desk: it frames the window, with minimises minimises and restores it, and
+    with alt_f4 closes it on Alt+F4. wm_config: the text of its configuration, in a file
+    whose path stands for "{config}" in its command; frame_request: whether it answers a
+    request for a window's frame extents (None: as its _NET_SUPPORTED says);
+    frame_window: whether its frame is to be read from its frame window, where it sets no
+    frame extents on a window it manages.
+
+    Everything but the input (xdotool) goes through the X connection itself: the
+    screenshot, the resources, the clipboard."""
 
     TOOLS = ("Xvfb", "xdotool")
     CAN = frozenset({"input", "clipboard", "program_places", "tells_focus", "tells_owner",
                      "icon"})
 
     def __init__(self, workdir, size=(1024, 768), depth=24, dpi=None, window_manager=None,
-                 wm_env=(), alt_f4=False, refusal=None, without=(), screens=None, screen=0,
+                 wm_env=(), alt_f4=False, wm_config=None, minimises=True, frame_request=None,
+                 frame_window=False, refusal=None, without=(), screens=None, screen=0,
                  name="x11"):
         super().__init__(name)
+        self.frame_window = frame_window
         self.refusal = refusal
         screens = screens or [(*size, depth)]
         self.screen = screen
@@ -357,8 +366,15 @@ class XServer(Desk):
             if dpi:
                 self.set_resources(f"Xft.dpi:\t{dpi}\n")
             if window_manager:
-                self.start_window_manager(list(window_manager), workdir, wm_env)
-                self.capabilities.add("window_manager")
+                command = list(window_manager)
+                if wm_config is not None:
+                    config = os.path.join(workdir, "wm.config")
+                    with open(config, "w") as f:
+                        f.write(wm_config)
+                    command = [arg.format(config=config) for arg in command]
+                self.start_window_manager(command, workdir, wm_env, frame_request)
+                if minimises:
+                    self.capabilities.add("window_manager")
                 if alt_f4() if callable(alt_f4) else alt_f4:
                     self.capabilities.add("alt_f4")
         except BaseException:
@@ -400,7 +416,7 @@ class XServer(Desk):
                                   text.encode())
         self.x.sync()
 
-    def start_window_manager(self, command, workdir, env=()):
+    def start_window_manager(self, command, workdir, env=(), frame_request=None):
         """Starts a window manager and waits until it has announced itself and manages
         windows. Its settings, caches and runtime files are its own, in workdir and a
         private directory: the user's are never read nor touched."""
@@ -423,9 +439,9 @@ class XServer(Desk):
 
         name = os.path.basename(command[-1] if command[0] == "dbus-run-session" else command[0])
         wait_for(f"{name} to take over the screen", announced)
-        self.wait_window_manager_answers(name)
+        self.wait_window_manager_answers(name, frame_request)
 
-    def wait_window_manager_answers(self, name):
+    def wait_window_manager_answers(self, name, frame_request=None):
         """Waits until the window manager answers a request for a window's frame extents,
         where it offers them. It announces itself before it listens: a request sent in
         between is never answered, and a program started then would place its window
@@ -433,7 +449,9 @@ class XServer(Desk):
         supported = self.root.get_full_property(self.atom("_NET_SUPPORTED"),
                                                 X.AnyPropertyType)
         request = self.atom("_NET_REQUEST_FRAME_EXTENTS")
-        if not supported or request not in supported.value:
+        if frame_request is None:
+            frame_request = bool(supported) and request in supported.value
+        if not frame_request:
             self.wait_window_manager_frames(name)
             return
         extents = self.atom("_NET_FRAME_EXTENTS")
@@ -510,7 +528,9 @@ class XServer(Desk):
 
     def sighting(self, window):
         """The X window as a Window: its client area where it stands on the screen, its
-        outer frame with the frame the window manager tells (_NET_FRAME_EXTENTS)."""
+        outer frame with the frame the window manager tells (_NET_FRAME_EXTENTS), or,
+        where it tells none on the window itself (i3) and frame_window says so, the
+        window manager's frame window round it (the root's child that holds it)."""
         g = window.get_geometry()
         pos = self.root.translate_coords(window, 0, 0)
         client = (pos.x, pos.y, g.width, g.height)
@@ -522,9 +542,20 @@ class XServer(Desk):
                 el, er, et, eb = prop.value
                 outer = (client[0] - el, client[1] - et, client[2] + el + er,
                          client[3] + et + eb)
+            elif self.frame_window and (frame := self.frame_of(window)):
+                outer = frame
             else:
                 outer = None
         return Window(outer, client, handle=window)
+
+    def frame_of(self, window):
+        """Where the root's child that holds the window stands, or None for a window of
+        the root's own."""
+        while (parent := window.query_tree().parent) != self.root:
+            window = parent
+        g = window.get_geometry()
+        return (g.x, g.y, g.width + 2 * g.border_width, g.height + 2 * g.border_width) \
+            if window != self.root else None
 
     def client_windows(self):
         """The top-level windows: the root's children, and, under a window manager, the

@@ -1202,6 +1202,14 @@ DESKS = {
                                          wm_env=(("KWIN_COMPOSE", "N"),),
                                          alt_f4=kwin_takes_alt_f4),
                            ("dbus-run-session", "kwin_x11")),
+    # The tiling window manager i3, which floats a window of a fixed size at that size,
+    # answers a request for the frame though its _NET_SUPPORTED does not list it (and
+    # sets the frame on no window it manages), and neither minimises nor closes a window
+    # on Alt+F4 unless told to.
+    "i3": DeskDefinition(XServer, dict(
+        window_manager=("i3", "-c", "{config}"), minimises=False, frame_request=True,
+        frame_window=True,
+        wm_config="# i3 config file (v4)\nfont pango:DejaVu Sans 8\n"), ("i3",)),
     # A display the program cannot paint on, and the line it refuses it with.
     "8bit": DeskDefinition(XServer, dict(depth=8, refusal=(
         'huevane: the display "{DISPLAY}" offers only 8-bit visuals; at least 16 bits per '
@@ -1233,7 +1241,7 @@ class Case:
 # beside the logs would not fit.
 LONG_PATH = 100
 ALL_DESKS = ("x11", "x11-144dpi", "x11-192dpi", "x11-no-randr", "x11-second-screen",
-             "openbox", "kwin", "wayland", "wayland-scale2", "gnome", "gnome-scale2")
+             "openbox", "kwin", "i3", "wayland", "wayland-scale2", "gnome", "gnome-scale2")
 
 # Every case, with the desks it runs on. A case on several desks is one test per desk,
 # "{desk}" in its name standing for the desk's.
