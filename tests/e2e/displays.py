@@ -668,10 +668,13 @@ class XServer(Desk):
         subprocess.run(["xdotool", *args], check=True, env=clean_env(DISPLAY=self.display))
 
     def click_at(self, x, y, ready=None):
+        # On a server of several screens the pointer is moved onto the program's.
+        move = ["mousemove", *(("--screen", str(self.screen)) if self.screen else ()),
+                str(x), str(y)]
         if ready is None:
-            self.xdotool("mousemove", str(x), str(y), "click", "1")
+            self.xdotool(*move, "click", "1")
             return
-        self.xdotool("mousemove", str(x), str(y))
+        self.xdotool(*move)
         wait_for("the program to have the pointer", ready)
         self.xdotool("click", "1")
 
