@@ -38,12 +38,12 @@ BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
 # Debian's Python with its X library, which photographs the X server and reads its
 # clipboard), the other desks it runs on (window managers: openbox, the tiling i3, KDE's
 # with its Breeze frames; Wayland compositors: weston, GNOME's shell, sway with grim to
-# photograph its outputs; their clipboard tool and the D-Bus daemon both desktops
-# need), the desktop metadata checkers, the licence checker, and gdb for the threads of
-# a program that does not end.
+# photograph its outputs; their clipboard tool, the D-Bus daemon both desktops need,
+# and Python's D-Bus binding that drives GNOME's shell), the desktop metadata checkers,
+# the licence checker, and gdb for the threads of a program that does not end.
 TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
                openbox kwin-x11 breeze i3-wm dbus-daemon weston gnome-shell
-               wl-clipboard sway grim
+               wl-clipboard sway grim python3-dbus
                python3 python3-xlib appstream desktop-file-utils reuse git
                gdb)
 # The gates scripts/test runs before building: the C++ code's formatting, the shell
