@@ -49,6 +49,8 @@ SCREENSHOT = ("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot")
 INTROSPECT = ("org.gnome.Shell.Introspect", "/org/gnome/Shell/Introspect")
 SHELL = ("org.gnome.Shell", "/org/gnome/Shell")
 REMOTE_DESKTOP = ("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop")
+DISPLAY_CONFIG = ("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig")
+LAYOUT_LOGICAL = 1  # DisplayConfig's layout-mode: the desk in logical pixels; 2: in device pixels
 # Names whose owner the shell trusts with screenshots and with its window list.
 TRUSTED_NAMES = ("org.gnome.SettingsDaemon.MediaKeys",
                  "org.freedesktop.impl.portal.desktop.gnome")
@@ -90,6 +92,7 @@ center-new-windows=true
         self.procs = []
         self.bus = self.session = None
         self.pointer = None
+        self.stage_scale = 1
         self.shots = 0
         self.home = private_dir("gnome")
         try:
@@ -118,6 +121,7 @@ center-new-windows=true
                         dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER:
                     raise Failure(f"cannot own {name} on the shell's session bus")
             self.wait_started()
+            self.stage_scale = self.layout_scale()
             self.start_input()
             self.leave_overview()
         except Exception:
@@ -228,6 +232,12 @@ center-new-windows=true
             self.check_running()
             raise Failure(f"{interface}.{method}: {error.get_dbus_message()}")
 
+    def layout_scale(self):
+        """How many device pixels a pixel of the shell's window list holds: mutter lays the
+        desk out in logical pixels (mutter 51 by default) or in device pixels (43, 48)."""
+        properties = self.call(DISPLAY_CONFIG, DISPLAY_CONFIG[0], "GetCurrentState")[3]
+        return self.scale if int(properties.get("layout-mode", 0)) == LAYOUT_LOGICAL else 1
+
     def start_input(self):
         path = self.call(REMOTE_DESKTOP, REMOTE_DESKTOP[0], "CreateSession")
         self.session = dbus.Interface(self.bus.get_object(REMOTE_DESKTOP[0], path),
@@ -312,8 +322,9 @@ center-new-windows=true
         """The shell's windows of that title, shown: each a dict with its id, frame width
         and height (device pixels) and whether it has the focus."""
         found = self.call(INTROSPECT, INTROSPECT[0], "GetWindows")
-        return [dict(id=int(wid), width=int(props["width"]), height=int(props["height"]),
-                     focus=bool(props.get("has-focus", False)))
+        k = self.stage_scale
+        return [dict(id=int(wid), width=k * int(props["width"]),
+                     height=k * int(props["height"]), focus=bool(props.get("has-focus", False)))
                 for wid, props in found.items()
                 if str(props.get("title", "")) == title and not props.get("is-hidden", False)]
 
