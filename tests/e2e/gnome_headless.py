@@ -33,8 +33,8 @@ import shutil
 import signal
 import subprocess
 
-from displays import (DEADLINE, Failure, Picture, ProtocolLog, clean_env, describe_exit,
-                      private_dir, wait_for)
+from displays import (DEADLINE, Failure, Picture, ProtocolLog, TimedOut, clean_env,
+                      describe_exit, private_dir, wait_for)
 
 try:
     import dbus
@@ -336,42 +336,60 @@ center-new-windows=true
 
     def locate(self, protocol_log, near=None):
         """The frame (left, top, width, height in device pixels) of the client's top-level
-        window, whose protocol log is at protocol_log: the pointer is put at near (its last
-        known middle, else the desk's; the next pixel if it is there already), and the place on its
-        surface that the shell then tells the client gives the surface's corner; its window
-        geometry (set_window_geometry) places the frame on it. None when the pointer is not
-        over the window there."""
-        x, y = near or self.work_area_middle()
-        if self.pointer == (x, y):
-            x, y = x + 1, y + 1  # a motion, so that the shell tells the place again
-        before = len(ProtocolLog(protocol_log).messages)
-        self.move_pointer(x, y)
+        window, whose protocol log is at protocol_log, or None when the pointer at near (the
+        window's last known middle, else the desk's) is not over it.
 
-        def told():
+        The pointer is put there and two device pixels further, and the places on its
+        surface that the shell tells the client each give the surface's corner; its window
+        geometry (set_window_geometry) places the frame on it. An event still on its way
+        from an earlier motion would give a corner that the next one contradicts, so the
+        two are taken again until they agree."""
+        x, y = near or self.work_area_middle()
+        step = 2 * self.scale  # a whole number of logical pixels
+        points = [(x, y), (x + step, y + step)]
+        if self.pointer == points[0]:
+            points.reverse()  # the first is a motion too
+
+        def told(before):
             self.check_running()
             log = ProtocolLog(protocol_log)
             for sent, interface, _, name, args, _ in reversed(log.messages[before:]):
                 if sent or interface != "wl_pointer" or name not in ("enter", "motion", "leave"):
                     continue
                 if name == "leave":
-                    return ("left",)
+                    return None
                 fields = [a.strip() for a in args.split(",")]
                 return log, float(fields[-2]), float(fields[-1])
             return None
 
-        got = wait_for("the shell to tell the program where the pointer is on its window",
-                       told)
-        if got == ("left",):
+        def corner(point):
+            before = len(ProtocolLog(protocol_log).messages)
+            self.move_pointer(*point)
+            try:
+                # A pointer that lands on the window is always told; one that misses it
+                # never is, so this waits out its deadline only when the window is not there.
+                log, sx, sy = wait_for("the shell to tell the program where the pointer is on "
+                                       "its window", lambda: told(before), deadline=DEADLINE / 4)
+            except TimedOut:
+                return None
+            return log, (point[0] - round(sx * self.scale), point[1] - round(sy * self.scale))
+
+        def agreed():
+            seen = [corner(point) for point in points]
+            if None in seen:
+                return ("missed",)
+            return seen[1] if seen[0][1] == seen[1][1] else None
+
+        got = wait_for("two places of the pointer on the window that agree", agreed)
+        if got == ("missed",):
             return None
-        log, sx, sy = got
+        log, (left, top) = got
         geometry = log.arguments("set_window_geometry", r"(-?\d+), (-?\d+), (\d+), (\d+)")
         if not geometry:
             raise Failure(f"{protocol_log}: the program never set its window geometry")
         gx, gy, gw, gh = (int(v) for v in geometry[-1])
         scale = self.scale
-        left = x - round(sx * scale) + gx * scale
-        top = y - round(sy * scale) + gy * scale
-        return (left, top, gw * scale, gh * scale)
+        return (left + gx * scale, top + gy * scale, gw * scale, gh * scale)
 
     def clipboard(self):
         """The clipboard's text, or None; wl-paste takes the keyboard focus a moment to
