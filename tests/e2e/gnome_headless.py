@@ -318,15 +318,17 @@ center-new-windows=true
         picture = Picture(got.stdout, self.size)
         return picture
 
-    def windows(self, title):
-        """The shell's windows of that title, shown: each a dict with its id, frame width
-        and height (device pixels) and whether it has the focus."""
+    def windows(self, title=None):
+        """The shell's windows (of that title), shown: each a dict with its id, title,
+        frame width and height (device pixels) and whether it has the focus."""
         found = self.call(INTROSPECT, INTROSPECT[0], "GetWindows")
         k = self.stage_scale
-        return [dict(id=int(wid), width=k * int(props["width"]),
-                     height=k * int(props["height"]), focus=bool(props.get("has-focus", False)))
+        return [dict(id=int(wid), title=str(props.get("title", "")),
+                     width=k * int(props["width"]), height=k * int(props["height"]),
+                     focus=bool(props.get("has-focus", False)))
                 for wid, props in found.items()
-                if str(props.get("title", "")) == title and not props.get("is-hidden", False)]
+                if title in (None, str(props.get("title", "")))
+                and not props.get("is-hidden", False)]
 
     def work_area_middle(self):
         """The middle of the desk below the top bar, where a new window's middle is."""
