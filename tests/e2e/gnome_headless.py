@@ -171,7 +171,8 @@ center-new-windows=true
             raise Failure(f"gnome-shell ended with {describe_exit(rc)} (see {self.log_name})")
 
     def stop(self):
-        """Stops the shell, then the buses, killing whatever of their groups is left."""
+        """Stops the shell, then the buses, each with its process group (the services a bus
+        started on demand are in its group)."""
         if self.session is not None:
             try:
                 self.session.Stop()
@@ -182,14 +183,14 @@ center-new-windows=true
             self.bus.close()
             self.bus = None
         for proc in reversed(self.procs):
+            # A group is signalled only while its leader is not yet reaped: the id of one
+            # that has been may already be another process's, on a busy machine.
             for sig in (signal.SIGTERM, signal.SIGKILL):
-                try:
-                    os.killpg(proc.pid, sig)
-                except ProcessLookupError:
+                if proc.poll() is not None:
                     break
+                os.killpg(proc.pid, sig)
                 try:
                     proc.wait(5)
-                    break
                 except subprocess.TimeoutExpired:
                     continue
         self.procs = []
