@@ -33,13 +33,13 @@ import shutil
 import signal
 import subprocess
 
-from displays import (DEADLINE, Failure, Picture, ProtocolLog, TimedOut, clean_env,
+from displays import (DEADLINE, Failure, Picture, ProtocolLog, Skipped, TimedOut, clean_env,
                       describe_exit, private_dir, wait_for)
 
 try:
     import dbus
 except ImportError:
-    dbus = None  # said by HeadlessShell when it starts
+    dbus = None  # HeadlessShell skips, saying so
 try:
     from Xlib import XK
 except ImportError:
@@ -85,8 +85,9 @@ center-new-windows=true
 
     def __init__(self, workdir, size, scale, log_name="gnome-shell.log"):
         if dbus is None or XK is None:
-            raise Failure("the headless GNOME desk needs Python's D-Bus and X libraries "
-                          "(Debian packages python3-dbus, python3-xlib)")
+            raise Skipped("the headless GNOME desk needs Python's D-Bus and X libraries "
+                          "(Debian packages python3-dbus, python3-xlib; scripts/test "
+                          "installs them)")
         self.size, self.scale, self.log_name = tuple(size), scale, log_name
         self.log = os.path.join(workdir, log_name)
         self.procs = []

@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.dont_write_bytecode = True
-from displays import Failure, clean_env, device, wait_for  # noqa: E402
+from displays import Failure, Skipped, clean_env, device, wait_for  # noqa: E402
 from gnome_headless import HeadlessShell  # noqa: E402
 
 CLIENT_W, CLIENT_H = 436, 498
@@ -128,3 +128,6 @@ if __name__ == "__main__":
     except Failure as failure:
         print(f"FAIL: {failure}")
         sys.exit(1)
+    except Skipped as skipped:
+        print(f"SKIP: {skipped}")
+        sys.exit(77)
