@@ -18,8 +18,8 @@ what the desk lacks.
 The desks: XServer, an Xvfb of its own, optionally under a window manager (openbox, kwin);
 Weston, a Wayland compositor whose output is a window on an Xvfb of its own, and
 WestonOutputs the same with several outputs side by side; Sway on sway's headless
-outputs; GnomeShell, GNOME's shell on Wayland, nested the same way. Each says the
-programs it runs (TOOLS).
+outputs; GnomeShell, GNOME's shell on Wayland, headless (gnome_headless.py). Each says
+the programs it runs (TOOLS).
 
 A new desk is a class here deriving from Desk (or from the desk it resembles), which
 starts in __init__ and ends in stop(), names its TOOLS and its capabilities (CAN), and
@@ -1334,225 +1334,80 @@ class Sway(SideBySide, Desk):
 QT_TITLE_BAR_BUTTONS = ["minimise", "maximise", "close"]
 
 
-class GnomeShell(NestedCompositor):
-    """GNOME's shell as a Wayland compositor (--nested), whose output is a window filling a
-    private Xvfb exactly the output's size in device pixels. The shell takes that server's
-    input (xdotool) with the pointer's absolute place, so the output's coordinates are the
-    server's. It needs a system bus: a private dbus-daemon stands in for it, and
-    dbus-run-session gives it a session bus of its own.
+class GnomeShell(Desk):
+    """GNOME's shell as a headless Wayland compositor on a virtual monitor of size (device
+    pixels) at scale (gnome_headless.HeadlessShell), driven through the D-Bus services the
+    desktop's own tools use: screenshots, its window list, keys and the pointer.
 
-    The shell tells nobody outside where its windows are (its scripting interface is shut
-    in this version), so windows are found by pixels: the background is plain, the banners
-    and the animations are off, and the program's window is the one thing on the desk
-    below the top bar. Its client area is placed by client_area(picture, outer, scale),
-    which the desk's definition gives: the title bar the program draws has the colour of
-    its contents. Its title is not read: the one window on the desk is taken for the one
-    asked for.
+    A window is found by its title in the shell's window list, which gives its frame's
+    size and whether it has the focus; where it stands the shell tells the program, as the
+    pointer's place on its surface when the desk puts the pointer over it
+    (HeadlessShell.locate, from the program's protocol log, PROGRAM_LOG in workdir, where
+    the cases' Program writes its stderr). Its client area is placed by
+    client_area(picture, outer, scale), which the desk's definition gives: the title bar
+    the program draws has the colour of its contents."""
 
-    Everything the shell keeps (its runtime directory with the sockets, its settings, its
-    home) lives in a short private directory in /tmp: a socket's path holds 107 bytes at
-    most, and the build tree can be deep. The logs go to workdir. The program logs its
-    Wayland protocol here: the title bar's maximise button is checked through it."""
-
-    TOOLS = ("Xvfb", "xdotool", "gnome-shell", "dbus-daemon", "dbus-run-session", "wl-paste")
-    CAN = frozenset({"input", "clipboard", "title_bar", "protocol_log"})
-    SOCKET = "wayland-gnome"
+    TOOLS = ("gnome-shell", "dbus-daemon", "wl-paste", "convert")
+    CAN = frozenset({"input", "clipboard", "title_bar", "protocol_log", "tells_focus"})
     LOG = "gnome-shell.log"  # the shell's own output, in workdir
-    BACKGROUND = (0x34, 0x65, 0xA4)
+    PROGRAM_LOG = "huevane.stderr"  # the program's stderr, with its protocol log
 
     def __init__(self, workdir, size, scale, client_area, name="gnome"):
+        from gnome_headless import HeadlessShell  # it builds on this module
+
         super().__init__(name)
-        usage = subprocess.run(["gnome-shell", "--help"], capture_output=True,
-                               env=clean_env()).stdout
-        if b"--nested" not in usage:
-            raise Skipped("this gnome-shell cannot run nested in another display "
-                          "(gnome-shell --help offers no --nested)")
         self.size, self.scale, self.client_area = size, scale, client_area
-        self.procs = []
-        self.nested = None
-        self.home = private_dir("gnome")
-        try:
-            self.runtime = os.path.join(self.home, "run")
-            os.mkdir(self.runtime, 0o700)
-            settings = os.path.join(self.home, "config", "glib-2.0", "settings")
-            os.makedirs(settings)
-            with open(os.path.join(settings, "keyfile"), "w") as f:
-                f.write(self.SETTINGS.format("#%02x%02x%02x" % self.BACKGROUND))
-            self.nested = XServer(workdir, size)
-            system_bus = os.path.join(self.runtime, "system_bus_socket")
-            self.start(workdir, "system-bus.log", ["dbus-daemon", "--session", "--nofork",
-                                                   f"--address=unix:path={system_bus}"])
-            wait_for("the stand-in system bus", lambda: os.path.exists(system_bus))
-            self.shell = self.start(
-                workdir, self.LOG,
-                ["dbus-run-session", "--", "gnome-shell", "--wayland", "--nested", "--no-x11",
-                 "--wayland-display", self.SOCKET],
-                DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={system_bus}",
-                MUTTER_DEBUG_DUMMY_MODE_SPECS="{}x{}".format(*size),
-                MUTTER_DEBUG_DUMMY_MONITOR_SCALES=str(scale), XDG_SESSION_TYPE="wayland",
-                GSETTINGS_BACKEND="keyfile")
-            wait_for("gnome-shell's Wayland socket", lambda: self.check_running() or
-                     os.path.exists(os.path.join(self.runtime, self.SOCKET)))
-            self.wait_started(os.path.join(workdir, self.LOG))
-            self.leave_overview()
-        except BaseException:
-            self.stop()
-            raise
-
-    # A plain background, no banners (a notice for a session without a display manager
-    # would cover the top of the screen), no animations (a window is in its place and
-    # size from its first frame on), no hot corner (the pointer at the output's top left
-    # corner would open the overview).
-    SETTINGS = """[org/gnome/desktop/background]
-picture-uri=''
-picture-uri-dark=''
-picture-options='none'
-color-shading-type='solid'
-primary-color='{}'
-
-[org/gnome/desktop/notifications]
-show-banners=false
-
-[org/gnome/desktop/interface]
-enable-animations=false
-enable-hot-corners=false
-"""
-
-    def start(self, workdir, log_name, command, **extra):
-        """Starts a process of the shell's in a process group of its own."""
-        with open(os.path.join(workdir, log_name), "wb") as log:
-            proc = subprocess.Popen(
-                command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                env=self.shell_env(**extra), start_new_session=True)
-        self.procs.append(proc)
-        return proc
-
-    def shell_env(self, **extra):
-        env = clean_env(DISPLAY=self.nested.display, HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
-                        XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                        XDG_DATA_HOME=os.path.join(self.home, "data"),
-                        XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                        XDG_STATE_HOME=os.path.join(self.home, "state"), **extra)
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        return env
+        self.program_log = os.path.join(workdir, self.PROGRAM_LOG)
+        self.middle = None  # the middle of the window last located
+        self.shell = HeadlessShell(workdir, size, scale, log_name=self.LOG)
 
     def check_running(self):
-        rc = self.shell.poll()
-        if rc is not None:
-            raise Failure(f"gnome-shell ended with {describe_exit(rc)} (see {self.LOG})")
+        self.shell.check_running()
 
     def client_env(self, runtime):
-        return dict(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime,
-                    QT_QPA_PLATFORM="wayland", XDG_SESSION_TYPE="wayland",
-                    XDG_CURRENT_DESKTOP="GNOME")
+        return dict(**self.shell.client_env(), QT_QPA_PLATFORM="wayland")
 
     def stop(self):
-        """Stops the shell with everything it started, the stand-in bus and the Xvfb."""
-        for proc in reversed(self.procs):
-            # Asked to end, then killed with whatever of its group is left (the session
-            # bus of dbus-run-session, the services it started).
-            for sig in (signal.SIGTERM, signal.SIGKILL):
-                try:
-                    os.killpg(proc.pid, sig)
-                except ProcessLookupError:
-                    break
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    continue
-        if self.nested:
-            self.nested.stop()
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def wait_started(self, log):
-        """Waits until the shell says it has started. Until then it shows its start-up in
-        the overview, and GNOME 48's may not end when a key leaves the overview early:
-        the shell then never hands a window the pointer."""
-        def started():
-            self.check_running()
-            with open(log, "rb") as f:
-                return b"GNOME Shell started at " in f.read()
-
-        wait_for(f"gnome-shell to say it has started ({self.LOG})", started,
-                 deadline=DEADLINE * 3, interval=0.2)
-
-    def leave_overview(self):
-        """The shell starts in its overview; Escape leaves it once the shell listens, which
-        the desk's background at the output's edges shows. Until then Escape is sent
-        again. The pointer is moved out of the way each time, until the shell draws it
-        there: a motion sent before the shell's output window is up is lost, and the
-        keys go to the window under the pointer."""
-        width, height = self.size
-        edges = [(2, height // 2), (width - 3, height // 2), (width // 2, height - 3)]
-
-        def left():
-            self.check_running()
-            self.park_pointer()
-            picture = self.screenshot()
-            if (all(picture.at(x, y) == self.BACKGROUND for x, y in edges)
-                    and self.pointer_parked(picture)):
-                return picture
-            self.xdotool("key", "Escape")
-            return None
-
-        # The shell's start is the heaviest thing the tests wait for: a busy machine takes
-        # a while.
-        picture = wait_for("gnome-shell to leave its overview", left, deadline=DEADLINE * 3,
-                           interval=0.5)
-        # The top bar: every row from the top that is not all background.
-        background = bytes(self.BACKGROUND) * width
-        self.top_bar = next(y for y in range(height) if picture.row(y) == background)
-
-    def parking(self):
-        """Where the pointer waits on the desk: near the output's bottom right corner, clear
-        of the window the program opens."""
-        return self.size[0] - round(32 * self.scale), self.size[1] - round(32 * self.scale)
-
-    def park_pointer(self):
-        """Moves the pointer to its parking place, by way of the next pixel, so that the
-        shell sees a motion even when the pointer is there already."""
-        x, y = self.parking()
-        self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
-
-    def pointer_parked(self, picture):
-        """Whether the shell draws the pointer's image at its parking place: something
-        else than the background just right of and below it."""
-        x0, y0 = self.parking()
-        reach = round(8 * self.scale)
-        return any(picture.at(x, y) != self.BACKGROUND
-                   for y in range(y0, y0 + reach) for x in range(x0, x0 + reach))
+        """Stops the shell with everything it started."""
+        self.shell.stop()
 
     def top_windows(self, title):
-        """The program's window, the one thing on the desk, once it is seen in the same
-        place in two screenshots in a row and its client area is found; its title is not
-        read."""
-        self.check_running()
-        seen = [self.find_window(self.screenshot()) for _ in range(2)]
-        return [seen[0]] if seen[0] and seen[0] == seen[1] else []
+        """The windows titled title in the shell's list, each located, once its client
+        area is found and it is located in the same place again after the screenshot."""
+        found = []
+        for listed in self.shell.windows(title):
+            if not os.path.exists(self.program_log):
+                continue
+            outer = self.shell.locate(self.program_log, self.middle)
+            if outer is None and self.middle is not None:
+                # Not where it was: a window that moved is looked for on the desk's middle.
+                outer = self.shell.locate(self.program_log)
+            if outer is None:
+                raise Failure(f"the window titled {title!r} ({listed['width']} x "
+                              f"{listed['height']} in the shell's list) is not under the "
+                              f"pointer at {self.shell.pointer}, the desk's middle, "
+                              + (f"nor where its middle was, {self.middle}: it moved"
+                                 if self.middle else "where the shell centres a window"))
+            if outer[2:] != (listed["width"], listed["height"]):
+                raise Failure(f"the window titled {title!r} is {listed['width']} x "
+                              f"{listed['height']} in the shell's list, but its protocol log "
+                              f"makes its frame {outer}")
+            self.middle = (outer[0] + outer[2] // 2, outer[1] + outer[3] // 2)
+            picture = self.shell.screenshot()
+            client = self.client_area(picture, outer, self.scale)
+            # Found where it stands, not in passing: in the same place again after the
+            # screenshot.
+            if client and self.shell.locate(self.program_log, self.middle) == outer:
+                found.append(Window(outer, tuple(client), handle=listed["id"], picture=picture,
+                                    logical=tuple(v / self.scale for v in outer)))
+        return found
 
-    def find_window(self, picture):
-        """The largest block of rows below the top bar that are not all background, and
-        the columns its middle row covers: the window with the title bar it draws."""
-        width, height = self.size
-        background = bytes(self.BACKGROUND) * width
-        blocks = []
-        for y in range(self.top_bar, height):
-            if picture.row(y) != background:
-                if blocks and blocks[-1][1] == y:
-                    blocks[-1][1] = y + 1
-                else:
-                    blocks.append([y, y + 1])
-        if not blocks:
+    def focus_elsewhere(self, window):
+        focused = [listed for listed in self.shell.windows() if listed["focus"]]
+        if any(listed["id"] == window.handle for listed in focused):
             return None
-        top, bottom = max(blocks, key=lambda block: block[1] - block[0])
-        middle = (top + bottom) // 2
-        columns = [x for x in range(width) if picture.at(x, middle) != self.BACKGROUND]
-        outer = (columns[0], top, columns[-1] + 1 - columns[0], bottom - top)
-        client = self.client_area(picture, outer, self.scale)
-        if not client:
-            return None
-        return Window(outer, tuple(client), picture=picture,
-                      logical=tuple(v / self.scale for v in outer))
+        return (f"it is in {focused[0]['title']!r} (window {focused[0]['id']})" if focused
+                else "no window has it")
 
     def title_bar_buttons(self, picture, window):
         """The buttons of the title bar the program draws on GNOME, left to right, each named by
@@ -1605,41 +1460,33 @@ enable-hot-corners=false
         if [name for name, _ in buttons] == QT_TITLE_BAR_BUTTONS:
             self.click_at(*dict(buttons)["close"])
         else:
-            self.xdotool("key", "alt+F4")
+            self.keys("alt+F4")
+
+    def keys(self, *keys):
+        self.shell.keys(*keys)
 
     def click_at(self, x, y, ready=None):
-        """A left click at x, y (device pixels), once the shell shows the pointer there: its
-        image, or the hover it causes, changes the pixels just right of and below it. The
-        shell takes the pointer's motion and its button from the nested server as separate
-        events; on a busy machine a click sent at once can land at the pointer's old
-        place. The shell may also draw the pointer over a window before it has handed the
-        window the pointer: ready (the program's own word that it has it) is waited for
-        before the button goes down."""
-        reach = round(8 * self.scale)
-
-        def near(picture):
-            return [picture.at(x + dx, y + dy) for dy in range(reach) for dx in range(reach)]
-
-        before = near(self.screenshot())
-        self.xdotool("mousemove", str(x), str(y))
-        wait_for(f"the shell's pointer at {x},{y}", lambda: near(self.screenshot()) != before)
+        """A left click at x, y (device pixels). The motion and the button go through one
+        input device, in order; ready (the program's own word that it has the pointer) is
+        waited for before the button goes down, the pointer nudged off its place and back
+        while it is not."""
+        self.shell.move_pointer(x, y)
         if ready is not None:
-            # The shell hands the pointer to the window under it on a motion; one it took
-            # before it was ready to is not taken again, so the pointer is nudged off its
-            # place and back until the program is told.
             def handed():
                 if ready():
                     return True
-                self.xdotool("mousemove", str(x + 1), str(y + 1), "mousemove", str(x), str(y))
+                self.shell.move_pointer(x + 1, y + 1)
+                self.shell.move_pointer(x, y)
                 return False
 
-            wait_for("the program to have the pointer", handed, interval=0.5)
-        self.xdotool("click", "1")
+            wait_for("the program to have the pointer", handed, interval=0.2)
+        self.shell.click(x, y)
 
     def screenshot(self):
-        """The output: the nested X server's screen, which it fills."""
-        return self.nested.screenshot()
+        return self.shell.screenshot()
 
+    def clipboard(self):
+        return self.shell.clipboard()
 
 
 class ProtocolLog:

@@ -783,10 +783,10 @@ def case_desk(run):
 def client_by_red_swatch(picture, outer, scale):
     """The client area of the window whose outer edges (title bar and border included) are
     outer, all in device pixels, or None while its red swatch is not painted: a desk that
-    finds the window by its pixels (GnomeShell) is given this. The title bar Qt draws has
-    the colour of the window's contents, so the client area's corner is placed by the red
-    swatch's frame, which lies at a known place in it; the border Qt draws is as wide on
-    the left, the right and at the bottom."""
+    knows the frame but not the client area inside it (GnomeShell) is given this. The
+    title bar Qt draws has the colour of the window's contents, so the client area's
+    corner is placed by the red swatch's frame, which lies at a known place in it; the
+    border Qt draws is as wide on the left, the right and at the bottom."""
     left, top, width, height = outer
     red = bytes(RED)
     for y in range(top, top + height):
@@ -1220,7 +1220,8 @@ DESKS = {
     # tells a window the outputs it leaves.
     "weston-outputs": DeskDefinition(WestonOutputs, dict(outputs=OUTPUTS)),
     "sway-outputs": DeskDefinition(Sway, dict(outputs=OUTPUTS)),
-    # GNOME's shell finds no window for anyone: the desk finds it by its pixels.
+    # GNOME's shell, headless: its window list names the window, the pointer places it,
+    # and its client area is found inside the frame by its red swatch.
     "gnome": DeskDefinition(GnomeShell, dict(size=(1024, 768), scale=1,
                                              client_area=client_by_red_swatch)),
     "gnome-scale2": DeskDefinition(GnomeShell, dict(size=(2048, 1536), scale=2,
