@@ -3,17 +3,39 @@
 
 #include "WindowSystem.h"
 
+#include "StartupCause.h"
 #include "WaylandDisplay.h"
 #include "X11Display.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QList>
 #include <QMutex>
 #include <QString>
 
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HUEVANE_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(HUEVANE_SANITIZED)
+#define HUEVANE_SANITIZED 1
+#endif
+#ifdef HUEVANE_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -34,19 +56,120 @@ QMutex gLock;
 bool gHolding = false;
 QList<THeldMessage> gHeld;
 
-// The name in quotes after `lead` in one of the held-back messages, or empty.
-QString QuotedAfter(const QString &lead)
+// What the libraries below Qt write straight to stderr while the application object comes
+// up (the X library writes the X server's reason for refusing a connection, EGL its
+// complaints) goes to a file in memory: written out as it was once start-up has succeeded,
+// read for the cause if it fails. Plain descriptors only: a crash while it is held must be
+// able to give it back from a signal handler.
+int gRealStderr = -1;
+int gCaptured = -1;
+
+constexpr std::array CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+std::array<struct sigaction, CrashSignals.size()> gPreviousActions{};
+
+// Ends the capture; with `replay`, what was captured goes on to the real stderr first.
+// Async-signal-safe.
+void EndCapture(bool replay)
 {
-    for (const THeldMessage &held : std::as_const(gHeld)) {
-        const qsizetype at = held.text.indexOf(lead);
-        if (at < 0)
-            continue;
-        const qsizetype open = at + lead.size();
-        const qsizetype close = held.text.indexOf(QLatin1Char('"'), open);
-        if (close > open)
-            return held.text.mid(open, close - open);
+    const int real = gRealStderr;
+    const int captured = gCaptured;
+    if (real < 0)
+        return;
+    gRealStderr = gCaptured = -1;
+    dup2(real, STDERR_FILENO);
+    if (replay) {
+        char buffer[4096];
+        off_t at = 0;
+        for (;;) {
+            const ssize_t got = pread(captured, buffer, sizeof buffer, at);
+            if (got <= 0)
+                break;
+            at += got;
+            for (ssize_t done = 0; done < got;) {
+                const ssize_t put = write(STDERR_FILENO, buffer + done, size_t(got - done));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                if (put <= 0)
+                    break;
+                done += put;
+            }
+        }
     }
-    return {};
+    close(real);
+    close(captured);
+}
+
+// A crash while start-up holds the output: the output goes out first, then the crash takes
+// its course under the handling that was there before (the default one dumps a core).
+void OnCrash(int signal)
+{
+    EndCapture(true);
+    for (std::size_t i = 0; i < CrashSignals.size(); ++i)
+        sigaction(CrashSignals[i], &gPreviousActions[i], nullptr);
+    raise(signal);
+}
+
+void ReplayAtExit()
+{
+    EndCapture(true);
+}
+
+#ifdef HUEVANE_SANITIZED
+// The sanitizers end the process on an error of their own without a signal.
+void ReplayOnSanitizerDeath()
+{
+    EndCapture(true);
+}
+#endif
+
+void CaptureLibraryOutput()
+{
+    const int captured = memfd_create("huevane-startup-output", MFD_CLOEXEC);
+    if (captured < 0)
+        return;
+    std::fflush(stderr);
+    const int real = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (real < 0 || dup2(captured, STDERR_FILENO) < 0) {
+        if (real >= 0)
+            close(real);
+        close(captured);
+        return; // no stderr to speak of, or none to take over
+    }
+    gRealStderr = real;
+    gCaptured = captured;
+    static const bool hooked = [] {
+        std::atexit(ReplayAtExit);
+#ifdef HUEVANE_SANITIZED
+        __sanitizer_set_death_callback(ReplayOnSanitizerDeath);
+#endif
+        return true;
+    }();
+    (void)hooked;
+    struct sigaction action = {};
+    action.sa_handler = OnCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (std::size_t i = 0; i < CrashSignals.size(); ++i)
+        sigaction(CrashSignals[i], &action, &gPreviousActions[i]);
+}
+
+// Start-up is over: the crash handlers of before come back.
+void RestoreCrashHandling()
+{
+    for (std::size_t i = 0; i < CrashSignals.size(); ++i)
+        sigaction(CrashSignals[i], &gPreviousActions[i], nullptr);
+}
+
+QString CapturedOutput()
+{
+    QByteArray text;
+    if (gCaptured < 0)
+        return {};
+    char buffer[4096];
+    off_t at = 0;
+    for (ssize_t got; (got = pread(gCaptured, buffer, sizeof buffer, at)) > 0; at += got)
+        text.append(buffer, got);
+    return QString::fromLocal8Bit(text);
 }
 
 QString Env(const char *name)
@@ -54,51 +177,24 @@ QString Env(const char *name)
     return QString::fromLocal8Bit(qgetenv(name));
 }
 
-QString DisplayCause()
+TStartupFacts Environment()
 {
-    const QString display = Env("DISPLAY");
-    if (display.isEmpty())
-        return QStringLiteral("cannot open a display (DISPLAY is not set)");
-    return QStringLiteral("cannot open display \"%1\"").arg(display);
+    TStartupFacts facts;
+    facts.qpaPlatform = Env("QT_QPA_PLATFORM");
+    facts.display = Env("DISPLAY");
+    facts.waylandDisplay = Env("WAYLAND_DISPLAY");
+    facts.runtimeDir = Env("XDG_RUNTIME_DIR");
+    return facts;
 }
 
-// Where the Wayland client library looks for the compositor's socket.
-QString WaylandCause()
+// What start-up has heard so far; under the lock.
+TStartupFacts HeardSoFar()
 {
-    QString name = Env("WAYLAND_DISPLAY");
-    if (name.isEmpty())
-        name = QStringLiteral("wayland-0");
-    if (name.startsWith(QLatin1Char('/')))
-        return QStringLiteral("cannot connect to the Wayland compositor at \"%1\"").arg(name);
-    const QString runtime = Env("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        return QStringLiteral("cannot connect to the Wayland compositor \"%1\" "
-                              "(XDG_RUNTIME_DIR is not set)")
-            .arg(name);
-    return QStringLiteral("cannot connect to the Wayland compositor at \"%1/%2\"")
-        .arg(runtime, name);
-}
-
-QString StartupFailure(const QString &fatal)
-{
-    const QString missing = QuotedAfter(QStringLiteral("Could not find the Qt platform plugin \""));
-    if (!missing.isEmpty()) {
-        // Qt's own message lists the ones there are.
-        const QString lead = QStringLiteral("Available platform plugins are: ");
-        const qsizetype at = fatal.indexOf(lead);
-        QString available = at < 0 ? QString() : fatal.mid(at + lead.size()).trimmed();
-        if (available.endsWith(QLatin1Char('.')))
-            available.chop(1);
-        return QStringLiteral("the Qt platform plugin \"%1\" is not installed%2")
-            .arg(missing, available.isEmpty() ? QString()
-                                              : QStringLiteral(" (installed: %1)").arg(available));
-    }
-    const QString failed = QuotedAfter(QStringLiteral("Could not load the Qt platform plugin \""));
-    if (failed.startsWith(QLatin1String("wayland")))
-        return WaylandCause();
-    if (!failed.isEmpty() && failed != QLatin1String("xcb"))
-        return QStringLiteral("the Qt platform plugin \"%1\" could not start").arg(failed);
-    return DisplayCause();
+    TStartupFacts facts = Environment();
+    for (const THeldMessage &held : std::as_const(gHeld))
+        facts.messages.append(held.text);
+    facts.libraryOutput = CapturedOutput();
+    return facts;
 }
 
 void WriteCause(const QString &cause)
@@ -107,16 +203,64 @@ void WriteCause(const QString &cause)
     std::fflush(stderr);
 }
 
+// Once start-up is over, every message goes on to the handler of before, but for two kinds
+// that mean no window can be shown, each said once in the program's words, after which the
+// process ends with 1:
+// - the display gone: Qt says it on each thread that notices, then ends the process;
+// - no shell on the Wayland compositor: Qt's Wayland platform may look for it only once
+//   the first window is made, after start-up, says so in two lines and then waits for ever.
+void PassOn(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static QMutex shellLock;
+    QMutexLocker shellLocker(&shellLock);
+    static QStringList noShell; // Qt's first line, until its second comes
+    if (!noShell.isEmpty() || message.contains(QLatin1String("Loading shell integration failed"))) {
+        noShell.append(message);
+        if (noShell.size() == 1)
+            return;
+        TStartupFacts facts = Environment();
+        facts.messages = std::exchange(noShell, {});
+        facts.platform = QGuiApplication::platformName();
+        if (const QString cause = StartupCause(facts); !cause.isEmpty()) {
+            WriteCause(cause);
+            std::_Exit(1);
+        }
+        for (const QString &held : std::as_const(facts.messages))
+            gPrevious(QtWarningMsg, context, held);
+        return;
+    }
+    shellLocker.unlock();
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        if (const QString lost = ConnectionLost(message, Environment()); !lost.isEmpty()) {
+            static std::atomic_flag said = ATOMIC_FLAG_INIT;
+            if (said.test_and_set()) {
+                for (;;) // the thread that said it ends the process
+                    pause();
+            }
+            WriteCause(lost);
+            std::_Exit(1);
+        }
+    }
+    gPrevious(type, context, message);
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     QMutexLocker locker(&gLock);
     if (!gHolding) { // came in while the holding ended
         locker.unlock();
-        gPrevious(type, context, message);
+        PassOn(type, context, message);
         return;
     }
+    QString cause = type == QtWarningMsg ? ConnectionLost(message, Environment()) : QString();
     if (type == QtFatalMsg) {
-        WriteCause(StartupFailure(message));
+        TStartupFacts facts = HeardSoFar();
+        facts.fatal = message;
+        cause = StartupCause(facts);
+    }
+    if (!cause.isEmpty()) {
+        EndCapture(false);
+        WriteCause(cause);
         std::_Exit(1);
     }
     gHeld.append({.fromQt = true,
@@ -153,7 +297,9 @@ void Release(bool deliver)
         gHolding = false;
         held = std::exchange(gHeld, {});
     }
-    qInstallMessageHandler(gPrevious);
+    EndCapture(deliver);
+    RestoreCrashHandling();
+    qInstallMessageHandler(PassOn);
     WaylandDisplay::RouteLibraryMessages(nullptr);
     if (!deliver)
         return;
@@ -177,6 +323,7 @@ TStartupCheck::TStartupCheck(const char *program)
     gProgram = program;
     gHolding = true;
     gPrevious = qInstallMessageHandler(HoldMessage);
+    CaptureLibraryOutput();
     WaylandDisplay::RouteLibraryMessages(HoldLibraryMessage);
 }
 
@@ -187,11 +334,21 @@ TStartupCheck::~TStartupCheck()
 
 bool TStartupCheck::Passed()
 {
+    QString cause;
+    {
+        const QMutexLocker locker(&gLock);
+        TStartupFacts facts = HeardSoFar();
+        facts.platform = QGuiApplication::platformName();
+        facts.noScreen = QGuiApplication::screens().isEmpty();
+        cause = StartupCause(facts);
+    }
     // Qt cannot paint on a display without a deep enough visual: it would show a black
     // window and a page of warnings. Say once what is missing, before any window.
-    if (const QString shortfall = X11Display::PaintingShortfall(); !shortfall.isEmpty()) {
+    if (cause.isEmpty())
+        cause = X11Display::PaintingShortfall();
+    if (!cause.isEmpty()) {
         Release(false);
-        WriteCause(shortfall);
+        WriteCause(cause);
         return false;
     }
     Release(true);

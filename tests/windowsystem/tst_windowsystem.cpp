@@ -6,6 +6,7 @@
 // figures of the X server's screens, read from private X servers. Qt's GUI layer only: no
 // widgets.
 
+#include "StartupCause.h"
 #include "WaylandDisplay.h"
 #include "WindowPlacement.h"
 #include "WindowSystem.h"
@@ -27,6 +28,10 @@ class tst_WindowSystem : public QObject
 
 private Q_SLOTS:
     void heldMessagesGoOnOnceStarted();
+    void startupFailureNamesItsCause_data();
+    void startupFailureNamesItsCause();
+    void lostConnectionIsSaidOnce_data();
+    void lostConnectionIsSaidOnce();
     void windowIsCentredInDevicePixels_data();
     void windowIsCentredInDevicePixels();
     void frameSetAfterMappingRecentres_data();
@@ -132,6 +137,151 @@ void tst_WindowSystem::heldMessagesGoOnOnceStarted()
         QCOMPARE(gReceived[i].category, expected[i].category);
         QCOMPARE(gReceived[i].text, expected[i].text);
     }
+}
+
+// What Qt (and the libraries below it) said while the application object came up, as it
+// says it, and the one line the program writes for it. The display is ":7"; the Wayland
+// compositor's socket "wayland-1" in "/run/user/1000".
+void tst_WindowSystem::startupFailureNamesItsCause_data()
+{
+    QTest::addColumn<QString>("qpaPlatform");
+    QTest::addColumn<QString>("platform"); // the plugin running, once one runs
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("fatal");
+    QTest::addColumn<QString>("libraryOutput");
+    QTest::addColumn<bool>("noScreen");
+    QTest::addColumn<QString>("cause");
+    const QString loaderFatal = QStringLiteral(
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+        "eglfs, linuxfb, minimal, offscreen, vnc, xcb.\n");
+    const QString noXcb = QStringLiteral(
+        "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.");
+    QTest::newRow("X server not there")
+        << QString() << QString()
+        << QStringList{QStringLiteral("could not connect to display :7"), noXcb} << loaderFatal
+        << QString() << false << QStringLiteral("cannot open display \":7\"");
+    QTest::newRow("X server refuses: its reason, not the X library's line beside ours")
+        << QString() << QString()
+        << QStringList{QStringLiteral("could not connect to display :7"), noXcb} << loaderFatal
+        << QStringLiteral("Authorization required, but no authorization protocol specified\n\n")
+        << false
+        << QStringLiteral("the X server of display \":7\" refused the connection: Authorization "
+                          "required, but no authorization protocol specified");
+    QTest::newRow("plugin not installed")
+        << QStringLiteral("wayland") << QString()
+        << QStringList{QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\"")}
+        << loaderFatal << QString() << false
+        << QStringLiteral("the Qt platform plugin \"wayland\" is not installed (installed: "
+                          "eglfs, linuxfb, minimal, offscreen, vnc, xcb)");
+    QTest::newRow("no compositor")
+        << QStringLiteral("wayland") << QString()
+        << QStringList{QStringLiteral("Failed to create wl_display (No such file or directory)"),
+                       QStringLiteral("Could not load the Qt platform plugin \"wayland\" in \"\" "
+                                      "even though it was found.")}
+        << loaderFatal << QString() << false
+        << QStringLiteral("cannot connect to the Wayland compositor at "
+                          "\"/run/user/1000/wayland-1\"");
+    QTest::newRow("eglfs without a graphics card, beside a working X server")
+        << QStringLiteral("eglfs") << QString() << QStringList()
+        << QStringLiteral("Could not find DRM device!") << QString() << false
+        << QStringLiteral("the Qt platform plugin \"eglfs\" could not start: no DRM device "
+                          "(graphics card) was found");
+    QTest::newRow("minimalegl on an X server without EGL surfaces")
+        << QStringLiteral("minimalegl") << QString()
+        << QStringList{QStringLiteral("Opened display 0x55e41b6dbbd0\n"),
+                       QStringLiteral("Initialized display 1 5\n"),
+                       QStringLiteral("Could not create the egl surface: error = 0x300b\n")}
+        << QStringLiteral("EGL error") << QString() << false
+        << QStringLiteral("the Qt platform plugin \"minimalegl\" could not start: EGL cannot "
+                          "make a window surface on this display");
+    QTest::newRow("a plugin's own fatal message, unknown: Qt's words, with the plugin")
+        << QStringLiteral("eglfs:/dev/fb0;xcb") << QString() << QStringList()
+        << QStringLiteral("Failed to lock the card") << QString() << false
+        << QStringLiteral("the Qt platform plugin \"eglfs\" could not start: Qt says \"Failed to "
+                          "lock the card\"");
+    QTest::newRow("linuxfb finds no framebuffer: no screen, no fatal message yet")
+        << QStringLiteral("linuxfb") << QStringLiteral("linuxfb")
+        << QStringList{QStringLiteral("Unable to figure out framebuffer device. Specify it "
+                                      "manually."),
+                       QStringLiteral("linuxfb: Failed to initialize screen")}
+        << QString() << QString() << true
+        << QStringLiteral("the Qt platform plugin \"linuxfb\" finds no framebuffer device");
+    QTest::newRow("linuxfb on a framebuffer that is not there")
+        << QStringLiteral("linuxfb:fb=/dev/fb9") << QStringLiteral("linuxfb")
+        << QStringList{QStringLiteral("Failed to open framebuffer /dev/fb9 (No such file or "
+                                      "directory)"),
+                       QStringLiteral("linuxfb: Failed to initialize screen")}
+        << QString() << QString() << true
+        << QStringLiteral("cannot open the framebuffer \"/dev/fb9\" (No such file or directory)");
+    QTest::newRow("no screen, no reason given")
+        << QStringLiteral("vnc") << QStringLiteral("vnc") << QStringList() << QString() << QString()
+        << true << QStringLiteral("the Qt platform plugin \"vnc\" finds no screen");
+    QTest::newRow("compositor without a desktop shell")
+        << QStringLiteral("wayland") << QStringLiteral("wayland")
+        << QStringList{QStringLiteral("Loading shell integration failed."),
+                       QStringLiteral("Attempted to load the following shells QList(\"xdg-shell\", "
+                                      "\"wl-shell\", \"ivi-shell\", \"qt-shell\")")}
+        << QString() << QString() << false
+        << QStringLiteral("the Wayland compositor at \"/run/user/1000/wayland-1\" offers no shell "
+                          "that a window can be shown in (none of xdg-shell, wl-shell, ivi-shell, "
+                          "qt-shell)");
+    // Qt went on from a plugin that failed to the next one asked for, and runs.
+    QTest::newRow("a fallback that works")
+        << QStringLiteral("wayland;xcb") << QStringLiteral("xcb")
+        << QStringList{QStringLiteral("Could not load the Qt platform plugin \"wayland\" in \"\" "
+                                      "even though it was found.")}
+        << QString() << QString() << false << QString();
+    QTest::newRow("a display that works, and its chatter")
+        << QString() << QStringLiteral("xcb")
+        << QStringList{QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")} << QString()
+        << QStringLiteral("libEGL warning: DRI2: failed to authenticate\n") << false << QString();
+}
+
+void tst_WindowSystem::startupFailureNamesItsCause()
+{
+    TStartupFacts facts;
+    QFETCH(QString, qpaPlatform);
+    facts.qpaPlatform = qpaPlatform;
+    QFETCH(QString, platform);
+    facts.platform = platform;
+    QFETCH(QStringList, messages);
+    facts.messages = messages;
+    QFETCH(QString, fatal);
+    facts.fatal = fatal;
+    QFETCH(QString, libraryOutput);
+    facts.libraryOutput = libraryOutput;
+    QFETCH(bool, noScreen);
+    facts.noScreen = noScreen;
+    facts.display = QStringLiteral(":7");
+    facts.waylandDisplay = QStringLiteral("wayland-1");
+    facts.runtimeDir = QStringLiteral("/run/user/1000");
+    QTEST(StartupCause(facts), "cause");
+}
+
+void tst_WindowSystem::lostConnectionIsSaidOnce_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("compositor gone")
+        << QStringLiteral("The Wayland connection broke. Did the Wayland compositor die?")
+        << QStringLiteral("the Wayland compositor at \"/run/user/1000/wayland-1\" closed the "
+                          "connection");
+    QTest::newRow("protocol error")
+        << QStringLiteral("The Wayland connection experienced a fatal error: Protocol error")
+        << QStringLiteral("the connection to the Wayland compositor at "
+                          "\"/run/user/1000/wayland-1\" failed: Protocol error");
+    QTest::newRow("any other warning")
+        << QStringLiteral("Wayland does not support QWindow::requestActivate()") << QString();
+}
+
+void tst_WindowSystem::lostConnectionIsSaidOnce()
+{
+    QFETCH(QString, message);
+    TStartupFacts environment;
+    environment.waylandDisplay = QStringLiteral("wayland-1");
+    environment.runtimeDir = QStringLiteral("/run/user/1000");
+    QTEST(ConnectionLost(message, environment), "line");
 }
 
 // The window is 436 x 498 logical pixels; openbox frames it with 1, 20, 1 and 1 device

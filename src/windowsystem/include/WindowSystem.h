@@ -34,10 +34,13 @@ TPlatform CurrentPlatform();
 
 // Whether the program can start on the display it is given, and if not, why, in one line.
 // Qt reports a display it cannot open as a fatal error, which aborts. While the application
-// object comes up, Qt's messages (and the Wayland library's) are held back: a fatal one
-// ends the process with one line on stderr naming what could not be reached or loaded, and
-// exit code 1. Once start-up has succeeded, the held messages go on to the handler that was
-// in place before, in their order, as if they had never been held.
+// object comes up, Qt's messages (and the Wayland library's) are held back, and what the
+// libraries below Qt write straight to stderr is kept: a fatal one ends the process with one
+// line on stderr naming what could not be reached or loaded, and exit code 1; so does a
+// platform that comes up with no screen, or a compositor with no shell to show a window in.
+// Once start-up has succeeded, the held messages go on to the handler that was in place
+// before, in their order, as if they had never been held (the libraries' output first).
+// From then on, the display going away while the program runs is said once, exit code 1.
 class TStartupCheck
 {
 public:
