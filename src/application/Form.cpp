@@ -74,25 +74,47 @@ void TForm::DoCreate()
 
 void TForm::KeepFromMaximising()
 {
-    // A title bar the toolkit draws itself (on Wayland without the compositor's decoration)
-    // offers the maximise button whatever the window's hints and size limits say, and asks
-    // the compositor at once. The request is taken back the moment the window's state
-    // changes, when the compositor grants it: before the window paints, where a change
-    // event would come only after a frame at the granted size.
     QWindow *window = windowHandle();
     if (!window) {
         winId();
         window = windowHandle();
     }
-    connect(window, &QWindow::windowStateChanged, this, [window] {
-        if (window->windowStates() & Qt::WindowMaximized)
-            window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
-    });
     window->installEventFilter(this);
+}
+
+void TForm::AnswerWindowState(bool maximised)
+{
+    // A title bar the toolkit draws itself (on Wayland without the compositor's decoration)
+    // offers the maximise button whatever the window's hints and size limits say, and asks
+    // the compositor at once. The request is taken back the moment the compositor grants
+    // it: before the window paints, where a change event would come only after a frame at
+    // the granted size. A compositor that maximises every window (a kiosk) answers the
+    // withdrawal with the maximised state again, and would go on answering for ever: once
+    // it has refused twice in a row (the first may have crossed the withdrawal on its way),
+    // its state is let be, and the window keeps its fixed size where the compositor put it.
+    if (!maximised) {
+        mRefusals = 0;
+        mWithdrawing = false;
+        return;
+    }
+    if (mWithdrawing && ++mRefusals >= 2)
+        mLetMaximised = true;
+    if (mLetMaximised)
+        return;
+    mWithdrawing = true;
+    QWindow *window = windowHandle();
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMaximized);
 }
 
 bool TForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != windowHandle() || event->type() != QEvent::WindowStateChange)
+        return QWidget::eventFilter(watched, event);
+    const bool maximised = windowHandle()->windowStates() & Qt::WindowMaximized;
+    // Spontaneous: the window system's word on the state, once for every state it sends,
+    // changed or not.
+    if (event->spontaneous())
+        AnswerWindowState(maximised);
     // By the time the window hears that the maximised state was granted, the toolkit has
     // acknowledged it to the compositor, so the withdrawal comes second and the compositor
     // answers it with a state of its own. The toolkit acknowledges that answer too, but
@@ -100,8 +122,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
     // commits nothing: the answer is never applied and the window stays where the
     // maximised one would stand. A repaint of the whole window takes a buffer of its own
     // and commits it, so the window returns to its place with the same pixels.
-    if (watched == windowHandle() && event->type() == QEvent::WindowStateChange &&
-        (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized) &&
+    if ((static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized) &&
         !(windowHandle()->windowStates() & Qt::WindowMaximized))
         update();
     return QWidget::eventFilter(watched, event);
@@ -110,6 +131,7 @@ bool TForm::eventFilter(QObject *watched, QEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+    if (event->type() == QEvent::WindowStateChange && !mLetMaximised &&
+        (windowState() & Qt::WindowMaximized))
         setWindowState(windowState() & ~Qt::WindowMaximized);
 }

@@ -39,15 +39,22 @@ protected:
     // Runs OnCreate; an error it raises is reported at once and construction goes on.
     void DoCreate();
     // A request to maximise (a title bar the toolkit draws itself offers the button
-    // whatever the window's hints say) is taken back: the window keeps its size and state.
+    // whatever the window's hints say) is taken back: the window keeps its size and state,
+    // unless the window system insists on maximising it (a kiosk), which is let be.
     void changeEvent(QEvent *event) override;
-    // The compositor's answer to that withdrawal repaints the whole window (see Form.cpp).
+    // The window system's state: a maximised one is taken back; the compositor's answer to
+    // that withdrawal repaints the whole window (see Form.cpp).
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void KeepFromMaximising();
+    // The window system's word on the window's state, maximised or not.
+    void AnswerWindowState(bool maximised);
 
     TCanvas mCanvas{this};
     bool mShown = false;
+    bool mWithdrawing = false;  // a maximised state taken back, the answer still to come
+    int mRefusals = 0;          // maximised states that answered a withdrawal, in a row
+    bool mLetMaximised = false; // the window system insists: its state is let be
     QList<QWidget *> mTabCycle;
 };

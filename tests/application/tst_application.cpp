@@ -37,6 +37,8 @@ private Q_SLOTS:
     void everyCreatedFormIsOwned();
     void windowIconComesAfterTheFirstFrame();
     void answerToAWithdrawnMaximiseRepaintsTheWindow();
+    void maximiseIsTakenBackEachTimeItIsGranted();
+    void maximiseTheWindowSystemInsistsOnIsLetBe();
 
 private:
     std::unique_ptr<TApplication> mApplication;
@@ -187,6 +189,81 @@ void tst_Application::answerToAWithdrawnMaximiseRepaintsTheWindow()
     QCoreApplication::sendEvent(form.windowHandle(), &answer);
     QTRY_VERIFY(painted.Count > 0);
     QCOMPARE(form.windowState() & Qt::WindowMaximized, Qt::WindowStates());
+}
+
+namespace {
+
+bool Maximised(const TForm &form)
+{
+    return form.windowHandle()->windowStates() & Qt::WindowMaximized;
+}
+
+// A window system that answers every withdrawal of the maximised state with that state
+// again, as a kiosk compositor does, and counts how often. (The offscreen platform grants
+// the withdrawal; its word on it is kept from the window.)
+class TInsistingWindowSystem : public QObject
+{
+public:
+    explicit TInsistingWindowSystem(QWindow *window) : mWindow(window)
+    {
+        window->installEventFilter(this);
+    }
+    int remaximised = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowStateChange || !event->spontaneous() ||
+            (mWindow->windowStates() & Qt::WindowMaximized))
+            return false;
+        ++remaximised;
+        QMetaObject::invokeMethod(
+            mWindow, [this] { mWindow->setWindowStates(Qt::WindowMaximized); },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+private:
+    QWindow *mWindow;
+};
+
+} // namespace
+
+// The maximise button of a title bar the toolkit draws itself asks the window system at
+// once (the offscreen platform grants it, as GNOME does): the form takes it back every
+// time, not only the first, and keeps its size.
+void tst_Application::maximiseIsTakenBackEachTimeItIsGranted()
+{
+    TForm form;
+    form.SetClientSize(120, 80);
+    form.ShowFirstTime();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    for (int press = 1; press <= 3; ++press) {
+        form.windowHandle()->setWindowStates(Qt::WindowMaximized);
+        QTRY_VERIFY2(!Maximised(form) && !(form.windowState() & Qt::WindowMaximized),
+                     qPrintable(QStringLiteral("press %1").arg(press)));
+        QCOMPARE(form.size(), QSize(120, 80));
+    }
+}
+
+// A window system that answers every withdrawal with the maximised state again would keep
+// the program busy for ever: after its second refusal the state is let be. (The offscreen
+// platform gives a maximised window the screen's size whatever its limits; Wayland's keeps
+// a fixed size, which the real window shows.)
+void tst_Application::maximiseTheWindowSystemInsistsOnIsLetBe()
+{
+    TForm form;
+    form.SetClientSize(120, 80);
+    form.ShowFirstTime();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TInsistingWindowSystem kiosk(form.windowHandle());
+    form.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    QTRY_VERIFY2(kiosk.remaximised >= 2 && Maximised(form),
+                 qPrintable(QString::number(kiosk.remaximised)));
+    for (int round = 0; round < 10; ++round)
+        QCoreApplication::processEvents();
+    QVERIFY(Maximised(form));
+    QCOMPARE(kiosk.remaximised, 2);
 }
 
 QTEST_MAIN(tst_Application)
