@@ -7,11 +7,18 @@
 #include "PixelGrid.h"
 #include "SharedStyle.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -80,22 +87,32 @@ public:
 
 private:
     // One tick at every interval from the minimum and one at the maximum, each under the
-    // thumb's centre at that value, in the style's outline colour. (The style itself draws
-    // the one at the maximum only when the interval divides the range or the range plus
-    // one, as 64 does for 0 to 255.) A tick runs from tickSize rows above the slider's
-    // bottom row down to two rows above it; the two end ticks reach one row further.
+    // centre of the thumb as the style draws it at that value (which need not be the centre
+    // of the thumb's rectangle: some releases of the style draw the thumb a column narrower
+    // on one side). (The style itself draws the one at the maximum only when the interval
+    // divides the range or the range plus one, as 64 does for 0 to 255.) A tick runs from
+    // tickSize rows above the slider's bottom row down to two rows above it; the two end
+    // ticks reach one row further. Its colour is the window's text colour faded into the
+    // window's, so that it reads on a light and a dark palette alike: on the style's own
+    // light palette this is the style's own tick grey.
     void DrawTicksBelow(const QStyleOptionSlider &slider, QPainter &painter,
                         const QWidget *widget) const
     {
         const int tickSize = pixelMetric(PM_SliderTickmarkOffset, &slider, widget);
         const int thumbLength = pixelMetric(PM_SliderLength, &slider, widget);
-        const QColor colour = slider.palette.window().color().darker(140);
+        const QColor window = slider.palette.window().color();
+        const QColor text = slider.palette.windowText().color();
+        const auto fade = [](int from, int to) { return qRound(from + (to - from) * TickShare); };
+        const QColor colour(fade(window.red(), text.red()), fade(window.green(), text.green()),
+                            fade(window.blue(), text.blue()));
         const QRect &r = slider.rect;
         TPixelGrid grid(painter);
+        const qreal centre = DrawnThumbCentre(slider, std::abs(grid.ToDevice().m11()), widget);
         const auto tick = [&](int value) {
-            const int x = r.x() + thumbLength / 2 +
-                          sliderPositionFromValue(slider.minimum, slider.maximum, value,
-                                                  r.width() - thumbLength, slider.upsideDown);
+            // The tick's first column, in logical pixels, so that its middle is the thumb's.
+            const qreal x = r.x() + centre - 0.5 +
+                            sliderPositionFromValue(slider.minimum, slider.maximum, value,
+                                                    r.width() - thumbLength, slider.upsideDown);
             const int gap = value == slider.minimum || value == slider.maximum ? 1 : 2;
             const QRect rows = grid.Snap(QRectF(x, r.bottom() - tickSize, 1, tickSize - gap + 1));
             painter.fillRect(QRect(grid.SnapLineX(x), rows.top(), grid.Line(), rows.height()),
@@ -106,6 +123,69 @@ private:
             tick(static_cast<int>(value));
         tick(slider.maximum);
     }
+
+    // The middle of the thumb as the style draws it, in logical pixels from the left edge of
+    // its rectangle, at `scale` device pixels to the pixel: found once for each scale and
+    // thumb size by drawing the slider at its minimum with and without its thumb and taking
+    // the columns where the thumb shows. (What the thumb covers of its rectangle depends on
+    // the release of the style: some draw the groove over its first column.) Without any
+    // such column, the middle of the rectangle.
+    qreal DrawnThumbCentre(const QStyleOptionSlider &slider, qreal scale,
+                           const QWidget *widget) const
+    {
+        QStyleOptionSlider option(slider);
+        option.rect = QRect(QPoint(), slider.rect.size());
+        option.subControls = SC_SliderGroove;
+        option.activeSubControls = SC_None;
+        option.state &= ~(State_HasFocus | State_MouseOver | State_Sunken);
+        option.sliderPosition = option.sliderValue = slider.minimum;
+        const QRect handle = subControlRect(CC_Slider, &option, SC_SliderHandle, widget);
+        const std::pair key(scale, handle.size());
+        if (const auto known = mThumbCentres.find(key); known != mThumbCentres.end())
+            return known->second;
+        const auto draw = [&](SubControls parts) {
+            QImage image((QSizeF(handle.right() + 2, option.rect.height()) * scale).toSize(),
+                         QImage::Format_ARGB32_Premultiplied);
+            if (image.isNull())
+                return image;
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::transparent);
+            option.subControls = parts;
+            QPainter painter(&image);
+            QProxyStyle::drawComplexControl(CC_Slider, &option, &painter, widget);
+            return image;
+        };
+        const QImage groove = draw(SC_SliderGroove);
+        const QImage both = draw(SC_SliderGroove | SC_SliderHandle);
+        int first = both.width(), last = -1;
+        for (int y = 0; y < both.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(both.constScanLine(y));
+            const auto *under = reinterpret_cast<const QRgb *>(groove.constScanLine(y));
+            for (int x = 0; x < both.width(); ++x) {
+                if (row[x] == under[x])
+                    continue;
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+        const qreal centre =
+            last >= first ? (first + last + 1) / 2.0 / scale - handle.left() : handle.width() / 2.0;
+        mThumbCentres.emplace(key, centre);
+        return centre;
+    }
+
+    // How far the tick's colour goes from the window's towards the text's.
+    static constexpr qreal TickShare = 0.285;
+
+    struct TSizeOrder
+    {
+        bool operator()(const std::pair<qreal, QSize> &a, const std::pair<qreal, QSize> &b) const
+        {
+            return std::tuple(a.first, a.second.width(), a.second.height()) <
+                   std::tuple(b.first, b.second.width(), b.second.height());
+        }
+    };
+    mutable std::map<std::pair<qreal, QSize>, qreal, TSizeOrder> mThumbCentres;
 };
 
 } // namespace

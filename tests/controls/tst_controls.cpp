@@ -183,6 +183,8 @@ private Q_SLOTS:
     void labelBackgroundAtEveryScale_data() { ScaleRows(); }
     void labelBackgroundAtEveryScale();
     void trackBarTicksAtOneAreTheStyles();
+    void trackBarTicksReadOnEveryPalette_data();
+    void trackBarTicksReadOnEveryPalette();
 
 private:
     static void ScaleRows();
@@ -991,9 +993,12 @@ void tst_Controls::labelBackgroundAtEveryScale()
     }
 }
 
-// At a ratio of 1 the slider looks exactly as the style itself draws it. (The style's
-// first paint of a groove takes the tick colour from the groove's highlight, later ones the
-// outline colour; ours are always the outline colour, so the style's second paint counts.)
+// At a ratio of 1 the slider looks exactly as the style itself draws it, but for where a
+// tick stands where the style draws the thumb off the middle of its rectangle (the style's
+// own ticks follow the rectangle, ours the thumb): there each tick is at most one column
+// off the style's. (The style's first paint of a groove takes the tick colour from the
+// groove's highlight, later ones the outline colour; ours are always the outline colour, so
+// the style's second paint counts.)
 void tst_Controls::trackBarTicksAtOneAreTheStyles()
 {
     const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -1012,7 +1017,114 @@ void tst_Controls::trackBarTicksAtOneAreTheStyles()
         s->setValue(100);
     }
     RenderAt(theirs, 1);
-    QCOMPARE(RenderAt(ours, 1), RenderAt(theirs, 1));
+    const QImage mine = RenderAt(ours, 1);
+    const QImage style = RenderAt(theirs, 1);
+    QCOMPARE(mine.size(), style.size());
+    const QRgb window = style.pixel(0, 0) & 0xFFFFFF;
+    for (int y = 0; y < style.height(); ++y) {
+        const std::vector<Run> a = Runs(mine, true, y);
+        const std::vector<Run> b = Runs(style, true, y);
+        const auto marks = [&](const std::vector<Run> &runs) {
+            std::vector<Run> found;
+            for (const Run &r : runs)
+                if (r.colour != window)
+                    found.push_back(r);
+            return found;
+        };
+        const bool tickRow = y >= 5 + 30 && !(marks(a).empty() && marks(b).empty());
+        if (!tickRow) {
+            QVERIFY2(
+                mine.copy(0, y, mine.width(), 1) == style.copy(0, y, style.width(), 1),
+                qPrintable(QStringLiteral("row %1: %2 / %3").arg(y).arg(Describe(a), Describe(b))));
+            continue;
+        }
+        const std::vector<Run> ticks = marks(a), styles = marks(b);
+        QVERIFY2(ticks.size() == styles.size(), qPrintable(Describe(ticks)));
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            QVERIFY2(ticks[i].colour == styles[i].colour && ticks[i].length == styles[i].length &&
+                         std::abs(ticks[i].start - styles[i].start) <= 1,
+                     qPrintable(QStringLiteral("row %1: %2 / %3")
+                                    .arg(y)
+                                    .arg(Describe(ticks), Describe(styles))));
+        }
+    }
+}
+
+namespace {
+
+// The relative luminance of a colour, and the contrast of two, as the accessibility
+// guidelines define them.
+qreal Luminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const qreal c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+           0.0722 * linear(qBlue(colour));
+}
+
+qreal Contrast(QRgb a, QRgb b)
+{
+    const qreal la = Luminance(a);
+    const qreal lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The ticks read on a light palette and a dark one alike: on the style's own light palette
+// they are its grey, (171, 171, 171) on (239, 239, 239), 2.0:1; on a dark one (KDE's Breeze
+// Dark) they stand out at least as much, where the window colour darkened would not (1.1:1).
+void tst_Controls::trackBarTicksReadOnEveryPalette_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QRgb>("expected"); // 0: any colour of at least the light contrast
+    QTest::newRow("the style's light palette")
+        << QColor(239, 239, 239) << QColor(0, 0, 0) << QRgb(0xABABAB);
+    QTest::newRow("Breeze Dark") << QColor(32, 35, 38) << QColor(252, 252, 252) << QRgb(0);
+    QTest::newRow("black on white") << QColor(255, 255, 255) << QColor(0, 0, 0) << QRgb(0);
+    QTest::newRow("white on black") << QColor(0, 0, 0) << QColor(255, 255, 255) << QRgb(0);
+}
+
+void tst_Controls::trackBarTicksReadOnEveryPalette()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    QFETCH(QRgb, expected);
+    QWidget form;
+    QPalette palette = form.palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    form.setPalette(palette);
+    form.resize(290, 60);
+    auto *trackBar = new TTrackBar(&form);
+    trackBar->setGeometry(9, 5, 256, 45);
+    trackBar->setMaximum(255);
+    trackBar->setTickInterval(64);
+    trackBar->setValue(100);
+    const QImage image = RenderAt(form, 1);
+    // The row below the groove with the most runs of one colour other than the window's.
+    std::vector<Run> best;
+    for (int y = 5 + 30; y < 5 + 45; ++y) {
+        std::vector<Run> marks;
+        for (const Run &r : Runs(image, true, y))
+            if (r.colour != (window.rgb() & 0xFFFFFF) && r.start >= 9 && r.start < 9 + 256)
+                marks.push_back(r);
+        if (marks.size() > best.size())
+            best = marks;
+    }
+    QVERIFY2(best.size() == 5, qPrintable(Describe(best)));
+    for (const Run &r : best)
+        QCOMPARE(r.colour, best.front().colour);
+    const QRgb tick = best.front().colour;
+    if (expected)
+        QCOMPARE(tick, expected);
+    const qreal contrast = Contrast(tick, window.rgb());
+    QVERIFY2(contrast >= 1.99, qPrintable(QStringLiteral("%1:1 (%2)")
+                                              .arg(contrast, 0, 'f', 2)
+                                              .arg(tick, 6, 16, QLatin1Char('0'))));
 }
 
 QTEST_MAIN(tst_Controls)
