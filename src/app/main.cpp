@@ -33,15 +33,17 @@ int main(int argc, char **argv)
 {
     // A display that cannot be opened or painted on is named in one line, exit code 1.
     TStartupCheck startup(ProgramName);
+    // Ties the program to its desktop entry, which names the icon the desktop shows for
+    // it. Before the application object: while it comes up, Qt may already introduce the
+    // program to the desktop portal under that name, and only once.
+    const QString appId = QStringLiteral("io.github.huevane.Huevane");
+    QGuiApplication::setDesktopFileName(appId);
     // The program takes no command line: the application object hears only its name.
     TApplication application(argc > 0 ? argv[0] : nullptr);
     if (!startup.Passed())
         return 1;
 
-    // Ties the window to its desktop entry, which names the icon the desktop shows for
-    // it. The window's own icon comes from the program's resources after the first frame.
-    const QString appId = QStringLiteral("io.github.huevane.Huevane");
-    QGuiApplication::setDesktopFileName(appId);
+    // The window's own icon comes from the program's resources after the first frame.
     SetWindowIconAfterFirstFrame(ResourceIconFiles(appId));
 
     try {
