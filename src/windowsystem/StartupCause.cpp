@@ -152,8 +152,14 @@ QString StartupCause(const TStartupFacts &facts)
     }
     const QString failed =
         QuotedAfter(facts.messages, QLatin1String("Could not load the Qt platform plugin \""));
-    if (failed.startsWith(QLatin1String("wayland")))
+    if (failed.startsWith(QLatin1String("wayland"))) {
+        // Connected, but the compositor has no shell: some releases give up on it here.
+        if (MessageWith(facts.messages, QLatin1String("Loading shell integration failed")))
+            return ShellCause(facts,
+                              MessageWith(facts.messages,
+                                          QLatin1String("Attempted to load the following shells")));
         return WaylandCause(facts);
+    }
     if (failed == QLatin1String("xcb"))
         return DisplayCause(facts);
     if (!failed.isEmpty())

@@ -226,6 +226,20 @@ void tst_WindowSystem::startupFailureNamesItsCause_data()
         << QStringLiteral("the Wayland compositor at \"/run/user/1000/wayland-1\" offers no shell "
                           "that a window can be shown in (none of xdg-shell, wl-shell, ivi-shell, "
                           "qt-shell)");
+    QTest::newRow("compositor without a desktop shell, where Qt gives up at once")
+        << QStringLiteral("wayland") << QString()
+        << QStringList{QStringLiteral("\"wl-shell\" is a deprecated shell extension, prefer using "
+                                      "\"xdg-shell\" if supported by the compositor by setting the "
+                                      "environment variable QT_WAYLAND_SHELL_INTEGRATION"),
+                       QStringLiteral("Loading shell integration failed."),
+                       QStringLiteral("Attempted to load the following shells QList(\"xdg-shell\", "
+                                      "\"wl-shell\", \"ivi-shell\", \"qt-shell\")"),
+                       QStringLiteral("Could not load the Qt platform plugin \"wayland\" in \"\" "
+                                      "even though it was found.")}
+        << loaderFatal << QString() << false
+        << QStringLiteral("the Wayland compositor at \"/run/user/1000/wayland-1\" offers no shell "
+                          "that a window can be shown in (none of xdg-shell, wl-shell, ivi-shell, "
+                          "qt-shell)");
     // Qt went on from a plugin that failed to the next one asked for, and runs.
     QTest::newRow("a fallback that works")
         << QStringLiteral("wayland;xcb") << QStringLiteral("xcb")
