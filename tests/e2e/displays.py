@@ -49,6 +49,8 @@ import re
 import select
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import tempfile
 import time
@@ -330,6 +332,11 @@ class XServer(Desk):
     frame_window: whether its frame is to be read from its frame window, where it sets no
     frame extents on a window it manages.
 
+    platform: the Qt platform the program is started with (QT_QPA_PLATFORM). cookie: the
+    server lets in only clients that show its cookie (an authority file of its own, which
+    the tools the desk runs are given), and the program is given an authority file that
+    is not there: its connection is refused.
+
     Everything but the input (xdotool) goes through the X connection itself: the
     screenshot, the resources, the clipboard."""
 
@@ -340,8 +347,10 @@ class XServer(Desk):
     def __init__(self, workdir, size=(1024, 768), depth=24, dpi=None, window_manager=None,
                  wm_env=(), alt_f4=False, wm_config=None, minimises=True, frame_request=None,
                  frame_window=False, refusal=None, without=(), screens=None, screen=0,
-                 name="x11"):
+                 platform="xcb", cookie=False, name="x11"):
         super().__init__(name)
+        self.platform = platform
+        self.authority = self.write_authority(workdir) if cookie else None
         self.frame_window = frame_window
         self.refusal = refusal
         screens = screens or [(*size, depth)]
@@ -357,6 +366,7 @@ class XServer(Desk):
              *(arg for i, figures in enumerate(screens)
                for arg in ("-screen", str(i), "{}x{}x{}".format(*figures))),
              "-dpi", "96", "-nolisten", "tcp", "-noreset",
+             *(("-auth", self.authority) if self.authority else ()),
              *(arg for extension in without for arg in ("-extension", extension))],
             pass_fds=(write_end,), stdout=self.log, stderr=subprocess.STDOUT,
             env=clean_env(), start_new_session=True)
@@ -381,6 +391,43 @@ class XServer(Desk):
             self.stop()
             raise
 
+    @staticmethod
+    def write_authority(workdir):
+        """An authority file holding one new cookie for any display of this host, the
+        display number left open: once for any address (as xauth writes a wildcard, which
+        libxcb reads), once for this host's local connections (the Python X library reads
+        no wildcard)."""
+        path = os.path.join(workdir, "xauthority")
+        cookie = os.urandom(16)
+
+        def field(data):
+            return struct.pack(">H", len(data)) + data
+
+        with open(path, "wb") as f:
+            for family, address in ((0xFFFF, b""), (256, socket.gethostname().encode())):
+                f.write(struct.pack(">H", family) + field(address) + field(b"")
+                        + field(b"MIT-MAGIC-COOKIE-1") + field(cookie))
+        return path
+
+    def tool_env(self, **extra):
+        """The environment of a tool the desk runs on its server."""
+        return clean_env(DISPLAY=self.display, **({"XAUTHORITY": self.authority}
+                                                  if self.authority else {}), **extra)
+
+    def connect(self):
+        """A connection of our own to the server, with its cookie where it asks for one."""
+        saved = os.environ.get("XAUTHORITY")
+        if self.authority:
+            os.environ["XAUTHORITY"] = self.authority
+        try:
+            return xdisplay.Display(self.display)
+        finally:
+            if self.authority:
+                if saved is None:
+                    del os.environ["XAUTHORITY"]
+                else:
+                    os.environ["XAUTHORITY"] = saved
+
     def name_display(self, read_end):
         """Reads the display number Xvfb picked and connects to it."""
         number = b""
@@ -399,13 +446,16 @@ class XServer(Desk):
             os.close(read_end)
         self.display = ":" + number.decode().strip() + (f".{self.screen}" if self.screen else "")
         try:
-            self.x = xdisplay.Display(self.display)
+            self.x = self.connect()
         except Exception as error:
             raise Failure(f"cannot connect to Xvfb on {self.display}: {error}")
         self.root = self.x.screen().root
 
     def client_env(self, runtime):
-        return dict(DISPLAY=self.display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+        env = dict(DISPLAY=self.display, QT_QPA_PLATFORM=self.platform, XDG_RUNTIME_DIR=runtime)
+        if self.authority:
+            env["XAUTHORITY"] = os.path.join(runtime, "no-such-authority")
+        return env
 
     def atom(self, name):
         return self.x.intern_atom(name)
@@ -424,8 +474,7 @@ class XServer(Desk):
         self.wm_runtime = private_dir("wm")
         self.window_manager = subprocess.Popen(
             command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            env=clean_env(DISPLAY=self.display,
-                          XDG_CONFIG_HOME=os.path.join(workdir, "wm-config"),
+            env=self.tool_env(XDG_CONFIG_HOME=os.path.join(workdir, "wm-config"),
                           XDG_CACHE_HOME=os.path.join(workdir, "wm-cache"),
                           XDG_RUNTIME_DIR=self.wm_runtime, **dict(env)),
             start_new_session=True)
@@ -665,7 +714,7 @@ class XServer(Desk):
 
     # Input and pictures.
     def xdotool(self, *args):
-        subprocess.run(["xdotool", *args], check=True, env=clean_env(DISPLAY=self.display))
+        subprocess.run(["xdotool", *args], check=True, env=self.tool_env())
 
     def click_at(self, x, y, ready=None):
         # On a server of several screens the pointer is moved onto the program's.
@@ -706,7 +755,7 @@ class XServer(Desk):
     def clipboard(self):
         """The clipboard's text as UTF-8, asked of its owner through a window of our own,
         or None while nobody offers one."""
-        x = xdisplay.Display(self.display)
+        x = self.connect()
         try:
             window = x.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
             prop = x.intern_atom("HUEVANE_E2E_CLIPBOARD")
@@ -764,7 +813,9 @@ class Weston(NestedCompositor):
     and enter it again, which puts weston's pointer back in its place.
 
     The compositor places the window, tells nobody where the focus is, and the title bar
-    is the one Qt draws (closed by its close button)."""
+    is the one Qt draws (closed by its close button). shell: weston's shell (its desktop
+    shell, or one that offers no desktop shell protocol, where no input is sent); refusal:
+    the line the program refuses the compositor with, where it must (Desk.refusal)."""
 
     TOOLS = ("Xvfb", "xdotool", "weston", "weston-debug", "weston-screenshooter", "convert",
              "wl-paste")
@@ -772,16 +823,21 @@ class Weston(NestedCompositor):
     SOCKET = "wayland-e2e"
     MARGIN = 64
 
-    def __init__(self, workdir, size, scale, name="wayland"):
+    def __init__(self, workdir, size, scale, shell="desktop-shell.so", refusal=None,
+                 name="wayland"):
         super().__init__(name)
-        self.size, self.scale = size, scale
+        self.size, self.scale, self.refusal = size, scale, refusal
         self.proc = self.runtime = self.nested = None
         try:
             self.nested = XServer(workdir, (size[0] + self.MARGIN, size[1] + self.MARGIN))
             self.start_weston(workdir, [f"--scale={scale}", f"--width={size[0] // scale}",
-                                        f"--height={size[1] // scale}"])
+                                        f"--height={size[1] // scale}", f"--shell={shell}"])
             # Its one output window, named by the X backend after the X screen.
             self.output_windows = [("screen0", 0, *size)]
+            if shell != "desktop-shell.so":
+                self.capabilities -= {"input", "clipboard"}
+                wait_for(f"weston's {shell} to come up", self.scene_graph)
+                return
             wait_for("weston's desktop shell to come up",
                      lambda: "background for output" in self.scene_graph())
             wait_for("weston's output window on the nested X server", self.output_window_shown)

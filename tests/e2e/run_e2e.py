@@ -621,14 +621,16 @@ def case_no_display(run):
 
 
 def case_refused(run):
-    """The program refuses a desk it cannot paint on (the desk's refusal: its one line, in
-    which {DISPLAY} stands for the display it names): exit code 1, and no window left."""
+    """The program refuses a desk it cannot run on (the desk's refusal: its one line, in
+    which {DISPLAY} stands for the display it names, or the line's start and a regular
+    expression for the rest, where its words are the program's to choose): exit code 1,
+    and no window left."""
     desk = run.desk
     if desk.refusal is None:
         raise Skipped(f"the program is not refused on the {desk.name} desk")
     env = clean_env(**desk.program_env(run.workdir))
-    expect_refusal(f"on the {desk.name} desk", [run.binary], env,
-                   desk.refusal.format(**env))
+    line, rest = (desk.refusal, "") if isinstance(desk.refusal, str) else desk.refusal
+    expect_refusal(f"on the {desk.name} desk", [run.binary], env, line.format(**env), rest)
     if desk.windows_left("Huevane"):
         raise Failure(f"on the {desk.name} desk the program left a window behind")
 
@@ -1175,6 +1177,11 @@ class DeskDefinition:
         return self.kind(workdir, name=name, **self.figures)
 
 
+# A refusal whose words are the program's to choose: one line of its own, and, where a
+# display does run, not that it could not open one.
+ONE_LINE = ("huevane: ", r"[^\n]+")
+OTHER_CAUSE = ("huevane: ", r"(?!cannot open display)[^\n]+")
+
 # Every desk the cases run on. The screens are large enough for the scaled window (436 x
 # 498 logical pixels).
 DESKS = {
@@ -1210,6 +1217,21 @@ DESKS = {
         window_manager=("i3", "-c", "{config}"), minimises=False, frame_request=True,
         frame_window=True,
         wm_config="# i3 config file (v4)\nfont pango:DejaVu Sans 8\n"), ("i3",)),
+    # Qt platforms that cannot start here: EGL on a full-screen device (an X server
+    # running does not help), a framebuffer device that is not there. The program says
+    # why in its own line, which names no display it could not open.
+    "eglfs": DeskDefinition(XServer, dict(platform="eglfs", refusal=OTHER_CAUSE)),
+    "minimalegl": DeskDefinition(XServer, dict(platform="minimalegl", refusal=OTHER_CAUSE)),
+    "linuxfb": DeskDefinition(XServer, dict(platform="linuxfb:fb=/dev/fb9",
+                                            refusal=OTHER_CAUSE)),
+    # An X server that refuses the program's connection (it has no cookie for it).
+    "x11-no-cookie": DeskDefinition(XServer, dict(cookie=True, refusal=(
+        'huevane: cannot open display "{DISPLAY}"', r"[^\n]*"))),
+    # A compositor with only the fullscreen shell: no desktop shell protocol to open a
+    # window with.
+    "weston-fullscreen": DeskDefinition(Weston, dict(size=(1024, 768), scale=1,
+                                                     shell="fullscreen-shell.so",
+                                                     refusal=ONE_LINE)),
     # A display the program cannot paint on, and the line it refuses it with.
     "8bit": DeskDefinition(XServer, dict(depth=8, refusal=(
         'huevane: the display "{DISPLAY}" offers only 8-bit visuals; at least 16 bits per '
@@ -1254,7 +1276,9 @@ CASES = {
     "qt-diagnostics": Case(case_qt_diagnostics, ("x11",)),
     "no-display": Case(case_no_display, tools=()),
     "desk-8bit": Case(case_refused, ("8bit",), tools=()),
-    "refused-{desk}": Case(case_refused, ("8bit-second-screen",), tools=()),
+    "refused-{desk}": Case(case_refused, ("8bit-second-screen", "eglfs", "minimalegl",
+                                          "linuxfb", "x11-no-cookie", "weston-fullscreen"),
+                           tools=()),
     "wayland-exit": Case(case_exit, ("wayland",)),
     "wayland-long-path": Case(case_desk, ("wayland",), ("input", "clipboard"), deep=True),
     "{desk}": Case(case_outputs, ("weston-outputs", "sway-outputs"),
