@@ -185,6 +185,7 @@ CAPABILITIES = {
     "outputs": "has a single output",
     "tells_leave": "never tells a surface that it has left an output",
     "protocol_log": "does not log the program's Wayland protocol",
+    "killable": "cannot be ended under the program",
 }
 
 
@@ -314,6 +315,10 @@ class Desk:
         """The window's surface in logical pixels: its buffer (in its protocol log) is
         that times the scale it is painted at."""
         raise self.cannot("protocol_log")
+
+    def kill(self):
+        """Ends the desk's display server at once, as a crash does."""
+        raise self.cannot("killable")
 
 
 class XServer(Desk):
@@ -819,7 +824,7 @@ class Weston(NestedCompositor):
 
     TOOLS = ("Xvfb", "xdotool", "weston", "weston-debug", "weston-screenshooter", "convert",
              "wl-paste")
-    CAN = frozenset({"input", "clipboard"})
+    CAN = frozenset({"input", "clipboard", "killable"})
     SOCKET = "wayland-e2e"
     MARGIN = 64
 
@@ -868,6 +873,10 @@ class Weston(NestedCompositor):
     def client_env(self, runtime):
         return dict(WAYLAND_DISPLAY=self.SOCKET, XDG_RUNTIME_DIR=self.runtime,
                     QT_QPA_PLATFORM="wayland")
+
+    def kill(self):
+        self.proc.kill()
+        self.proc.wait()
 
     def scene_graph(self):
         if self.proc.poll() is not None:

@@ -103,6 +103,14 @@ class Run:
     workdir: str
     fault: object = None
     shown: list = dataclasses.field(default_factory=list)
+    definition: object = None  # the desk's DeskDefinition
+
+    def fresh_desk(self):
+        """Stops the desk (a case that has used it up) and starts another like it."""
+        name = self.desk.name
+        self.desk.stop()
+        self.desk = None
+        self.desk = self.definition.start(name, self.workdir)
 
     def keep(self, picture, what=None, crop=None):
         """Keeps a picture (or the part crop of it) in out as e2e-TEST[-WHAT].png."""
@@ -260,7 +268,10 @@ def program_on(run, binary=None, env=()):
         yield program
     except Failure:
         if program.proc.poll() is None:
-            print(f"(the screen: {run.keep(run.desk.screenshot(), 'failed')})", flush=True)
+            try:
+                print(f"(the screen: {run.keep(run.desk.screenshot(), 'failed')})", flush=True)
+            except Failure as failure:  # a desk that has died takes no picture
+                print(f"(no picture of the screen: {failure})", flush=True)
         raise
     finally:
         program.stop()
@@ -402,9 +413,14 @@ def expect_refusal(label, command, env, line, rest=""):
                              timeout=DEADLINE)
     except subprocess.TimeoutExpired:
         raise Failure(f"{label}: still running after {DEADLINE:.0f} s")
-    stderr = got.stderr.decode(errors="replace")
-    if got.returncode != 1:
-        raise Failure(f"{label}: expected exit code 1, got {describe_exit(got.returncode)}; "
+    check_one_line(label, got.returncode, got.stderr.decode(errors="replace"), line, rest)
+
+
+def check_one_line(label, rc, stderr, line, rest=""):
+    """A program that failed ended with exit code rc and wrote stderr: exit code 1 and
+    exactly one line, line then what the regular expression rest matches."""
+    if rc != 1:
+        raise Failure(f"{label}: expected exit code 1, got {describe_exit(rc)}; "
                       f"stderr: {stderr!r}")
     if not re.fullmatch(re.escape(line) + rest + "\n", stderr):
         raise Failure(f"{label}: expected the one line {line!r}{rest and ' then '}{rest} "
@@ -661,6 +677,29 @@ def case_qt_diagnostics(run):
 # Left to itself, Qt 6.4's Wayland teardown hung after about one close in five here (a
 # race between its reading threads); ten closes in a row caught it in 11 runs of 13.
 EXIT_RUNS = 10
+
+
+# Qt's Wayland client wrote its line on a compositor's death twice in about one run in
+# seven here: ten deaths in a row catch it most of the time.
+KILL_RUNS = 10
+
+
+def case_killed(run):
+    """The desk's server ends under the program (a compositor that crashes): the program
+    ends too, with exit code 1 and one line on stderr, every time, KILL_RUNS times each on
+    a desk of its own."""
+    for i in range(KILL_RUNS):
+        if i:
+            run.fresh_desk()
+        with program_on(run) as program:
+            run.desk.kill()
+            try:
+                rc = program.proc.wait(DEADLINE)
+            except subprocess.TimeoutExpired:
+                raise Failure(f"the program was still running {DEADLINE:.0f} s after its "
+                              f"display server ended{program.thread_dump()}")
+            check_one_line(f"its display server ended ({i + 1} of {KILL_RUNS})", rc,
+                           program.stderr_text(), *ONE_CAUSE)
 
 
 def case_exit(run):
@@ -1180,6 +1219,7 @@ class DeskDefinition:
 # A refusal whose words are the program's to choose: one line of its own, and, where a
 # display does run, not that it could not open one.
 ONE_LINE = ("huevane: ", r"[^\n]+")
+ONE_CAUSE = ("", r"[^\n]+")  # one line, the program's or its toolkit's
 OTHER_CAUSE = ("huevane: ", r"(?!cannot open display)[^\n]+")
 
 # Every desk the cases run on. The screens are large enough for the scaled window (436 x
@@ -1280,6 +1320,7 @@ CASES = {
                                           "linuxfb", "x11-no-cookie", "weston-fullscreen"),
                            tools=()),
     "wayland-exit": Case(case_exit, ("wayland",)),
+    "{desk}-killed": Case(case_killed, ("wayland",), ("killable",)),
     "wayland-long-path": Case(case_desk, ("wayland",), ("input", "clipboard"), deep=True),
     "{desk}": Case(case_outputs, ("weston-outputs", "sway-outputs"),
                    ("outputs", "protocol_log")),
@@ -1333,14 +1374,19 @@ def run_test(test, binary, out, workdir):
         binary = shutil.copy2(binary, os.path.join(deep, "huevane"))
         print(f"from {deep} ({len(deep)} characters)", flush=True)
         out = workdir = deep
-    run = Run(test, None, binary, out, workdir, known_fault(test, binary))
+    run = Run(test, None, binary, out, workdir, known_fault(test, binary),
+              definition=DESKS.get(desk))
     if desk is None:
         case.run(run)
     else:
-        with DESKS[desk].start(desk, workdir) as run.desk:
+        run.desk = run.definition.start(desk, workdir)
+        try:
             for capability in case.needs:
                 run.desk.need(capability)
             case.run(run)
+        finally:
+            if run.desk:
+                run.desk.stop()
     if run.fault and not run.shown:
         raise Failure(f"UNEXPECTED PASS: {run.fault.what} is expected here, and never "
                       "showed. It is fixed: its row of KNOWN_FAULTS can go.")
