@@ -34,9 +34,11 @@ closing; where Qt's title bar is read, its plain one offers maximise, which must
 nothing a user can see. On bare X the input, report and command-line cases check keys and
 the error box, the whole report and Qt's options; qt-diagnostics that Qt's own plugin
 diagnostics reach stderr; no-display every start-up failure's line; desk-8bit the refusal
-of a display the program cannot paint on. wayland-exit closes the window again and again
-on one weston; wayland-long-path runs the desk case from a directory over 100 characters
-deep. The outputs case opens the window on each of two outputs and moves it from one to
+of a display the program cannot paint on, and refused-DESK every other desk it must
+refuse in one line (a Qt platform that cannot start, an X connection refused, a
+compositor without the desktop shell). wayland-exit closes the window again and again
+on one weston, and wayland-killed ends the compositor under it again and again;
+wayland-long-path runs the desk case from a directory over 100 characters deep. The outputs case opens the window on each of two outputs and moves it from one to
 the other and back, crisp at each output's scale; where the compositor never tells the
 window it left an output, the moves are skipped at once.
 
@@ -1217,10 +1219,12 @@ class DeskDefinition:
 
 
 # A refusal whose words are the program's to choose: one line of its own, and, where a
-# display does run, not that it could not open one.
+# display does run and the platform plugin is installed (Qt's eglfs, linuxfb), neither
+# that it could not open the display nor that the plugin is missing.
 ONE_LINE = ("huevane: ", r"[^\n]+")
 ONE_CAUSE = ("", r"[^\n]+")  # one line, the program's or its toolkit's
-OTHER_CAUSE = ("huevane: ", r"(?!cannot open display)[^\n]+")
+OTHER_CAUSE = ("huevane: ", r"(?!cannot open display|the Qt platform plugin \S+ is not "
+                            r"installed)[^\n]+")
 
 # Every desk the cases run on. The screens are large enough for the scaled window (436 x
 # 498 logical pixels).
