@@ -1218,13 +1218,7 @@ class DeskDefinition:
         return self.kind(workdir, name=name, **self.figures)
 
 
-# A refusal whose words are the program's to choose: one line of its own, and, where a
-# display does run and the platform plugin is installed (Qt's eglfs, linuxfb), neither
-# that it could not open the display nor that the plugin is missing.
-ONE_LINE = ("huevane: ", r"[^\n]+")
 ONE_CAUSE = ("", r"[^\n]+")  # one line, the program's or its toolkit's
-OTHER_CAUSE = ("huevane: ", r"(?!cannot open display|the Qt platform plugin \S+ is not "
-                            r"installed)[^\n]+")
 
 # Every desk the cases run on. The screens are large enough for the scaled window (436 x
 # 498 logical pixels).
@@ -1264,18 +1258,23 @@ DESKS = {
     # Qt platforms that cannot start here: EGL on a full-screen device (an X server
     # running does not help), a framebuffer device that is not there. The program says
     # why in its own line, which names no display it could not open.
-    "eglfs": DeskDefinition(XServer, dict(platform="eglfs", refusal=OTHER_CAUSE)),
-    "minimalegl": DeskDefinition(XServer, dict(platform="minimalegl", refusal=OTHER_CAUSE)),
-    "linuxfb": DeskDefinition(XServer, dict(platform="linuxfb:fb=/dev/fb9",
-                                            refusal=OTHER_CAUSE)),
+    "eglfs": DeskDefinition(XServer, dict(platform="eglfs", refusal=(
+        'huevane: the Qt platform plugin "eglfs" could not start: ', r"[^\n]+"))),
+    "minimalegl": DeskDefinition(XServer, dict(platform="minimalegl", refusal=(
+        'huevane: the Qt platform plugin "minimalegl" could not start: ', r"[^\n]+"))),
+    "linuxfb": DeskDefinition(XServer, dict(platform="linuxfb:fb=/dev/fb9", refusal=(
+        'huevane: cannot open the framebuffer "/dev/fb9" (No such file or directory)'))),
     # An X server that refuses the program's connection (it has no cookie for it).
     "x11-no-cookie": DeskDefinition(XServer, dict(cookie=True, refusal=(
-        'huevane: cannot open display "{DISPLAY}"', r"[^\n]*"))),
+        'huevane: the X server of display "{DISPLAY}" refused the connection: ',
+        r"[^\n]+"))),
     # A compositor with only the fullscreen shell: no desktop shell protocol to open a
     # window with.
     "weston-fullscreen": DeskDefinition(Weston, dict(size=(1024, 768), scale=1,
                                                      shell="fullscreen-shell.so",
-                                                     refusal=ONE_LINE)),
+                                                     refusal=(
+        'huevane: the Wayland compositor at "{XDG_RUNTIME_DIR}/{WAYLAND_DISPLAY}" offers no shell that a '
+        'window can be shown in', r"[^\n]*"))),
     # A display the program cannot paint on, and the line it refuses it with.
     "8bit": DeskDefinition(XServer, dict(depth=8, refusal=(
         'huevane: the display "{DISPLAY}" offers only 8-bit visuals; at least 16 bits per '
