@@ -27,25 +27,42 @@ ensure_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and running the program needs (Qt's Wayland platform, so that a Wayland
-# desktop gets a native window rather than one through XWayland).
-BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config
-                qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-                libxkbcommon-dev libxcb1-dev libxcb-randr0-dev libwayland-dev qt6-wayland
-                fonts-dejavu-core fonts-dejavu-extra)
-# What the test suite adds: GoogleTest for the Qt-free libraries, a real X server, the
-# tool that drives it and ImageMagick for the pictures (the end-to-end script runs on
-# Debian's Python with its X library, which photographs the X server and reads its
-# clipboard), the other desks it runs on (window managers: openbox, the tiling i3, KDE's
-# with its Breeze frames; Wayland compositors: weston, GNOME's shell, sway with grim to
-# photograph its outputs; their clipboard tool, the D-Bus daemon both desktops need,
-# and Python's D-Bus binding that drives GNOME's shell), the desktop metadata checkers,
-# the licence checker, and gdb for the threads of a program that does not end.
-TEST_PACKAGES=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick
-               openbox kwin-x11 breeze i3-wm dbus-daemon weston gnome-shell
-               wl-clipboard sway grim python3-dbus
-               python3 python3-xlib appstream desktop-file-utils reuse git
-               gdb)
+# What building the program and its tests needs is declared once, as the package's build
+# dependencies (debian/control): installs the missing ones as root (apt-get build-dep
+# reads them from there), else says how. dpkg-checkbuilddeps (from dpkg-dev, which comes
+# with build-essential) tells whether any is missing without asking the archive.
+ensure_build_deps() {
+    if command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps 2>/dev/null; then
+        return 0
+    fi
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing build dependencies (debian/control). Install them with:" >&2
+        echo "  sudo apt-get build-dep ./" >&2
+        exit 1
+    fi
+    echo "Installing the build dependencies that debian/control declares"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get build-dep -y -qq --no-install-recommends ./
+}
+
+# What running the program adds: Qt's Wayland platform, so that a Wayland desktop gets a
+# native window rather than one through XWayland (the package recommends it).
+RUN_PACKAGES=(qt6-wayland)
+# What the test suite adds: the tools the end-to-end cases use, listed once as the
+# Depends of the package's own test (debian/tests/control; the installed program aside),
+# the licence checker and git.
+mapfile -t TEST_PACKAGES < <(awk '
+    /^[^ #]/ { field = tolower($1) }
+    field == "depends:" && !/^#/ {
+        sub(/^Depends:/, "")
+        n = split($0, items, ",")
+        for (i = 1; i <= n; i++) {
+            gsub(/^[ \t]+|[ \t]+$/, "", items[i])
+            if (items[i] != "" && items[i] != "huevane" && items[i] !~ /^@/) print items[i]
+        }
+    }' debian/tests/control)
+TEST_PACKAGES+=(reuse git)
 # The gates scripts/test runs before building: the C++ code's formatting, the shell
 # scripts and the Python scripts, each checked by Debian's own tool.
 LINT_PACKAGES=(clang-format shellcheck pyflakes3 git)
