@@ -59,7 +59,8 @@ mapfile -t TEST_PACKAGES < <(awk '
         n = split($0, items, ",")
         for (i = 1; i <= n; i++) {
             gsub(/^[ \t]+|[ \t]+$/, "", items[i])
-            if (items[i] != "" && items[i] != "huevane" && items[i] !~ /^@/) print items[i]
+            if (items[i] != "" && items[i] != "huevane" && items[i] !~ /^@/ && !seen[items[i]]++)
+                print items[i]
         }
     }' debian/tests/control)
 TEST_PACKAGES+=(reuse git)
