@@ -41,6 +41,7 @@ only when it never happens.
 
 import atexit
 import dataclasses
+import glob
 import json
 import math
 import os
@@ -833,6 +834,10 @@ class Weston(NestedCompositor):
         super().__init__(name)
         self.size, self.scale, self.refusal = size, scale, refusal
         self.proc = self.runtime = self.nested = None
+        # Weston's shells are modules, and a release may drop one (Debian unstable's weston
+        # has no fullscreen shell): a desk without its shell is not this desk.
+        if not glob.glob(f"/usr/lib/*/weston/{shell}") + glob.glob(f"/usr/lib/weston/{shell}"):
+            raise Skipped(f"this system's weston has no {shell} module")
         try:
             self.nested = XServer(workdir, (size[0] + self.MARGIN, size[1] + self.MARGIN))
             self.start_weston(workdir, [f"--scale={scale}", f"--width={size[0] // scale}",
