@@ -1569,9 +1569,10 @@ class ProtocolLog:
     shape must not read as "nothing happened".
 
     The log may hold several connections (the program asks the compositor for its figures
-    on connections of its own), whose object numbers can coincide; an output is therefore
-    named through the registry's global it was bound from, which every connection
-    shares."""
+    on connections of its own, or on Qt's through a queue of its own), whose object numbers
+    can coincide, and a connection gives the number of an output it released to the next
+    object it makes; an output is therefore named through the registry's global it was
+    bound from, which every connection shares, for as long as its object held the number."""
 
     LINE = re.compile(r"^\[\s*[\d:]+\.\d+\]\s+(?:\{[^}]*\}\s+)?(-> )?\s*(\w+)[@#](\d+)\.(\w+)"
                       r"\((.*)\)\s*$", re.M)
@@ -1622,22 +1623,52 @@ class ProtocolLog:
                           "is not known")
         return surface[0][0]
 
-    def output_name(self, number):
-        """What names wl_output@number: the name the compositor gave the output
-        (wl_output.name, from version 4 on), else the registry global it was bound from
-        ("global 13"). Fails when the log cannot tell which global that was."""
-        bound = {glob for glob, obj in self.arguments(
-            "bind", r'(\d+), "wl_output", \d+, new id (?:\[unknown\]|wl_output)@(\d+)')
-            if obj == number}
+    OUTPUT_BIND = r'(\d+), "wl_output", \d+, new id (?:\[unknown\]|wl_output)@(\d+)'
+
+    def output_bindings(self):
+        """For each message that concerns a wl_output (an event to one, a surface's enter
+        or leave naming one), by its index: the output's object id and the registry
+        globals it may have been bound from then. An object id names an output from its
+        bind to its release, after which the connection may give the id to another
+        output; a bind while the id is still held comes from another connection, and
+        while both hold it, and after a release that either may have sent, the id stands
+        for every global bound to it."""
+        if getattr(self, "_output_bindings", None) is None:
+            live, at = {}, {}
+            for i, (sent, interface, number, name, arguments, _) in enumerate(self.messages):
+                if sent and name == "bind" and (m := re.fullmatch(self.OUTPUT_BIND, arguments)):
+                    live.setdefault(m[2], []).append(m[1])
+                elif sent and interface == "wl_output" and name == "release":
+                    if len(live.get(number, ())) == 1:
+                        del live[number]
+                elif not sent and interface == "wl_output":
+                    at[i] = (number, set(live.get(number, ())))
+                elif not sent and interface == "wl_surface" and name in ("enter", "leave") \
+                        and (m := re.fullmatch(r"wl_output@(\d+)", arguments)):
+                    at[i] = (m[1], set(live.get(m[1], ())))
+            self._output_bindings = at
+        return self._output_bindings
+
+    def output_name(self, index):
+        """What names the output message index concerns: the name the compositor gave
+        the output (wl_output.name, from version 4 on), else the registry global it was
+        bound from ("global 13"). Fails when the log cannot tell which global that was,
+        or which output a name was given to."""
+        number, bound = self.output_bindings()[index]
         if len(bound) != 1:
             raise Failure(f"{self.path}: wl_output@{number} was bound from the globals "
-                          f"{sorted(bound)}, expected one")
-        glob = bound.pop()
-        objects = {obj for g, obj in self.arguments(
-            "bind", r'(\d+), "wl_output", \d+, new id (?:\[unknown\]|wl_output)@(\d+)')
-            if g == glob}
-        names = {m[4][1:-1] for m in self.messages
-                 if not m[0] and m[1] == "wl_output" and m[3] == "name" and m[2] in objects}
+                          f"{sorted(bound)}, expected one ({self.messages[index][5]!r})")
+        glob = next(iter(bound))
+        names = set()
+        for i, (obj, globs) in self.output_bindings().items():
+            message = self.messages[i]
+            if message[3] != "name" or glob not in globs:
+                continue
+            if len(globs) > 1:
+                raise Failure(f"{self.path}: cannot tell which output was named in "
+                              f"{message[5]!r}: wl_output@{obj} was bound from the globals "
+                              f"{sorted(globs)}")
+            names.add(message[4][1:-1])
         if len(names) > 1:
             raise Failure(f"{self.path}: the output of global {glob} was named {sorted(names)}")
         return names.pop() if names else f"global {glob}"
@@ -1648,14 +1679,12 @@ class ProtocolLog:
         lines that say so."""
         surface = self.window_surface()
         told, lines = set(), []
-        for sent, interface, number, name, arguments, line in self.messages:
+        for i, (sent, interface, number, name, arguments, line) in enumerate(self.messages):
             if (not sent and interface == "wl_surface" and number == surface
                     and name in ("enter", "leave")):
-                output = re.fullmatch(r"wl_output@(\d+)", arguments)
-                if not output:
+                if i not in self.output_bindings():
                     raise Failure(f"{self.path}: cannot read the output in {line!r}")
-                (told.add if name == "enter" else told.discard)(
-                    self.output_name(output.group(1)))
+                (told.add if name == "enter" else told.discard)(self.output_name(i))
                 lines.append(line)
         if not lines:
             raise Failure(f"{self.path}: the window's surface wl_surface@{surface} was "
