@@ -1104,6 +1104,8 @@ def check_moves(run, program, output):
                           f"{sorted(before)}):\n  " + "\n  ".join(lines))
         expect_crisp(run, program, f"the move from {output} to {other}", other)
         output = other
+    # Where the last move left it: what closes the window next goes there.
+    program.window = program.placed()
 
 
 def case_outputs(run):
