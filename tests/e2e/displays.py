@@ -18,13 +18,14 @@ what the desk lacks.
 The desks: XServer, an Xvfb of its own, optionally under a window manager (openbox, kwin);
 Weston, a Wayland compositor whose output is a window on an Xvfb of its own, and
 WestonOutputs the same with several outputs side by side; Sway on sway's headless
-outputs; GnomeShell, GNOME's shell on Wayland, headless (gnome_headless.py). Each says
-the programs it runs (TOOLS).
+outputs; GnomeShell, GNOME's shell on Wayland, headless (gnome_headless.py); Cage, the
+kiosk compositor, which starts the program itself. Each says the programs it runs (TOOLS).
 
 A new desk is a class here deriving from Desk (or from the desk it resembles), which
 starts in __init__ and ends in stop(), names its TOOLS and its capabilities (CAN), and
 implements client_env, top_windows, screenshot and close_window, and the questions of
-each capability it claims. It finds the program's window by its own means (the X
+each capability it claims; a desk whose server starts the program itself starts it in
+launch(). It finds the program's window by its own means (the X
 server's window tree, the compositor's scene graph or its IPC, its pixels), and no case
 knows how. Desks that differ only by figures are rows of run_e2e.py's DESKS.
 
@@ -245,6 +246,18 @@ class Desk:
         if self.can("protocol_log"):
             env["WAYLAND_DEBUG"] = "client"
         return env
+
+    def launch(self, command, env, stderr):
+        """Starts a program on the desk (command, with the whole environment env, its
+        stderr to the file stderr) in a session of its own, which the desk outlives: the
+        process to wait for and end. A desk whose server runs one client, which it starts
+        itself, starts here."""
+        return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=stderr, start_new_session=True, env=env)
+
+    def program_pid(self, proc):
+        """The process id of the program launch() started as proc."""
+        return proc.pid
 
     def top_windows(self, title):
         """The shown top-level windows titled title, as Window each."""
@@ -1394,6 +1407,130 @@ class Sway(SideBySide, Desk):
                 start = 3 * (y * width + x)
                 rgb[start:start + row] = pixels[y * row:(y + 1) * row]
         return Picture(bytes(rgb), self.size)
+
+
+class Cage(Desk):
+    """The kiosk compositor cage on wlroots' one headless output (CPU rendering). It runs
+    one client, which it starts itself, and maximises every window: the desk's server
+    starts when the program is launched on it (launch), and ends when the program does,
+    always with exit code 0 (the program's own is not known here). There are no input
+    devices and no IPC: grim photographs the output, and the window is found by its title
+    in the program's protocol log and by its pixels on the black desk, the box of what
+    is not black being its outer frame (with the title bar Qt draws), its client area
+    placed inside it by client_area(picture, outer, scale), which the desk's definition
+    gives. Nothing closes it but its program's end.
+
+    Cage refuses to run as root; run by root, it runs as the unprivileged user "nobody",
+    as Sway does, and so does the program it starts, in a runtime directory and home of
+    their own that this user owns."""
+
+    TOOLS = ("cage", "grim", "sh")
+    CAN = frozenset({"protocol_log"})
+    SIZE = (1280, 720)  # wlroots' headless output, in device pixels at scale 1
+
+    def __init__(self, workdir, client_area, name="cage"):
+        super().__init__(name)
+        self.workdir, self.client_area, self.size = workdir, client_area, self.SIZE
+        self.proc = self.log = self.program_log = None
+        self.runtime = private_dir("cage")
+        self.home = private_dir("cage-home")
+        self.user = {}
+        if os.getuid() == 0:
+            nobody = pwd.getpwnam("nobody")
+            for path in (self.runtime, self.home):
+                os.chown(path, nobody.pw_uid, nobody.pw_gid)
+            self.user = dict(user=nobody.pw_uid, group=nobody.pw_gid, extra_groups=[])
+
+    def client_env(self, runtime):
+        """Cage's runtime directory, where it tells its client the socket's name."""
+        return dict(QT_QPA_PLATFORM="wayland", XDG_RUNTIME_DIR=self.runtime, HOME=self.home)
+
+    def launch(self, command, env, stderr):
+        """Starts cage with the program as its client. The program's stderr stays apart
+        from cage's log: the shell that starts it hands it the file, then becomes it."""
+        if self.proc:
+            raise Failure("cage runs one client, and this desk's has been started")
+        if self.user and subprocess.run(["test", "-x", command[0]], **self.user).returncode:
+            raise Skipped(f"the user \"nobody\", whom cage runs as here, cannot run "
+                          f"{command[0]}")
+        fd = stderr.fileno()
+        self.program_log = stderr.name
+        self.log = open(os.path.join(self.workdir, "cage.log"), "wb")
+        self.proc = subprocess.Popen(
+            ["cage", "--", "sh", "-c", f'exec "$@" 2>&{fd} {fd}>&-', "sh", *command],
+            stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+            pass_fds=(fd,), start_new_session=True, **self.user,
+            env=dict(env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                     WLR_RENDERER="pixman"))
+        return self.proc
+
+    def program_pid(self, proc):
+        """Cage's one child."""
+        def child():
+            self.check_running()
+            try:
+                with open(f"/proc/{proc.pid}/task/{proc.pid}/children") as f:
+                    children = f.read().split()
+            except OSError:
+                return None
+            return int(children[0]) if len(children) == 1 else None
+
+        return wait_for("cage to start the program", child)
+
+    def check_running(self):
+        if self.proc.poll() is not None:
+            raise Failure(f"cage ended with {describe_exit(self.proc.returncode)} "
+                          "(see cage.log)")
+
+    def stop(self):
+        end_process(self.proc)
+        if self.log:
+            self.log.close()
+        for path in (self.runtime, self.home):
+            shutil.rmtree(path, ignore_errors=True)
+
+    def top_windows(self, title):
+        """The program's window, once its last title is title and it is painted."""
+        if not self.proc:
+            return []
+        with open(self.program_log, "rb") as f:
+            text = f.read().decode(errors="replace")
+        titles = re.findall(r"xdg_toplevel[@#]\d+\.set_title\(\"(.*)\"\)$", text, re.M)
+        if not titles or titles[-1] != title:
+            return []
+        picture = self.screenshot()
+        rows = [y for y in range(picture.height) if picture.row(y).strip(b"\0")]
+        if not rows:
+            return []
+        left = min(len(row) - len(row.lstrip(b"\0")) for row in map(picture.row, rows)) // 3
+        right = max(len(row.rstrip(b"\0")) for row in map(picture.row, rows)) // 3
+        outer = (left, rows[0], right - left, rows[-1] + 1 - rows[0])
+        client = self.client_area(picture, outer, self.scale)
+        return [Window(outer, tuple(client), picture=picture)] if client else []
+
+    def close_window(self, window):
+        raise Failure("a kiosk offers no way to close its window: it closes when its "
+                      "program ends")
+
+    def screenshot(self):
+        """The output, photographed by grim."""
+        self.check_running()
+        sockets = [n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n)]
+        if len(sockets) != 1:
+            raise Failure(f"cage's runtime directory holds the sockets {sockets}, "
+                          "expected one")
+        got = subprocess.run(["grim", "-t", "ppm", "-"], capture_output=True,
+                             timeout=DEADLINE, env=clean_env(WAYLAND_DISPLAY=sockets[0],
+                                                             XDG_RUNTIME_DIR=self.runtime))
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", got.stdout)
+        if got.returncode != 0 or not match:
+            raise Failure(f"grim: exit code {got.returncode}, no 8-bit PPM picture: "
+                          f"{got.stderr.decode(errors='replace').strip()}")
+        size = (int(match.group(1)), int(match.group(2)))
+        if size != self.size:
+            raise Failure(f"grim gave {size[0]} x {size[1]} pixels, expected cage's "
+                          f"{self.size[0]} x {self.size[1]}")
+        return Picture(got.stdout[match.end():], size)
 
 
 # Qt draws the title bar itself where the compositor draws none. Its plain title bar

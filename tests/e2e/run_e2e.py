@@ -59,13 +59,14 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
-from displays import (DEADLINE, HAVE_XLIB, QT_TITLE_BAR_BUTTONS, Failure, GnomeShell,
+from displays import (DEADLINE, HAVE_XLIB, QT_TITLE_BAR_BUTTONS, Cage, Failure, GnomeShell,
                       ProtocolLog, Skipped, Sway, TimedOut, Weston, WestonOutputs, XServer,
                       clean_env, describe_exit, device, private_dir, wait_for)
 
@@ -141,10 +142,10 @@ class Program:
         self.runtime = private_dir("runtime")
         self.stderr = open(self.stderr_path, "wb")
         self.env = clean_env(**self.desk.program_env(self.runtime), **dict(env))
-        self.proc = subprocess.Popen(
-            [binary or run.binary], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=self.stderr, start_new_session=True, env=self.env)
+        self.pid = None
+        self.proc = self.desk.launch([binary or run.binary], self.env, self.stderr)
         try:
+            self.pid = self.desk.program_pid(self.proc)
             self.window = self.placed()
         except Failure:
             self.stop()
@@ -245,7 +246,7 @@ class Program:
         path = os.path.join(self.workdir, "threads.txt")
         with open(path, "wb") as out:
             try:
-                subprocess.run(["gdb", "-p", str(self.proc.pid), "-batch", "-ex",
+                subprocess.run(["gdb", "-p", str(self.pid), "-batch", "-ex",
                                 "thread apply all bt"], stdin=subprocess.DEVNULL, stdout=out,
                                stderr=subprocess.STDOUT, timeout=DEADLINE * 3)
             except subprocess.TimeoutExpired:
@@ -254,6 +255,12 @@ class Program:
 
     def stop(self):
         if self.proc.poll() is None:
+            if self.pid and self.pid != self.proc.pid:
+                # Started by the desk's server, which then ends with it.
+                with contextlib.suppress(ProcessLookupError):
+                    os.kill(self.pid, signal.SIGKILL)
+                with contextlib.suppress(subprocess.TimeoutExpired):
+                    self.proc.wait(DEADLINE)
             self.proc.kill()
             self.proc.wait()
         self.stderr.close()
@@ -811,6 +818,7 @@ def case_desk(run):
         picture = expect_swatches(program, "the window came up", SHOWN_FIRST, frames=True)
         run.keep(picture)
         run.keep(picture, "window", crop=program.window.client)
+        check_idle(program, SHOWN_FIRST)
         if desk.can("title_bar"):
             program.window = check_title_bar(run, program)
         check_key_and_click(program)
@@ -819,6 +827,117 @@ def case_desk(run):
             desk.minimise_and_restore(program.window)
             print("ok: minimised and restored in place", flush=True)
         program.close()
+
+
+def case_kiosk(run):
+    """The window on a kiosk, which maximises every window and offers no input: the window
+    at its fixed size wherever the kiosk puts it, its swatches, and the program idle
+    though the kiosk insists on the maximise."""
+    with program_on(run) as program:
+        check_size(program)
+        picture = expect_swatches(program, "the window came up", SHOWN_FIRST, frames=True)
+        run.keep(picture)
+        run.keep(picture, "window", crop=program.window.client)
+        check_idle(program, SHOWN_FIRST)
+        print(f"ok: the window's client area {program.window.client} at its fixed size",
+              flush=True)
+
+
+# The idle program ----------------------------------------------------------------------
+
+# How many screenshots the program is watched over while nothing happens. A program that
+# answers the compositor in a loop does so thousands of times a second: a few looks are
+# plenty.
+IDLE_LOOKS = 5
+# The CPU ticks (of the system clock, utime and stime of /proc/PID/stat) an idle program
+# may use over them. A tick is charged to whichever process the clock's interrupt finds
+# running: a program woken once for a moment (a screenshot may have the desk repaint)
+# may be charged one; a busy one is charged hundreds.
+IDLE_TICKS = 2
+# What the compositor and the program say to each other about the window's state: once
+# the window has settled, none of it may come while nothing happens.
+# (message of xdg_toplevel, whether the program sends it)
+SETTLING = (("configure", False), ("unset_maximized", True))
+
+
+def cpu_ticks(pid):
+    """The CPU time the process has used, in the system clock's ticks."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError as error:
+        raise Failure(f"cannot read the program's CPU time: {error}")
+    return int(fields[11]) + int(fields[12])
+
+
+def settling(log):
+    """How many of each message of SETTLING the protocol log holds."""
+    return {name: sum(1 for message in log.messages
+                      if message[1:4:2] == ("xdg_toplevel", name) and message[0] == sent)
+            for name, sent in SETTLING}
+
+
+def window_settled(program):
+    """The protocol log once the window has settled: the compositor's last configure has
+    been acknowledged, the program has sent no unset_maximized since (whose answer would
+    be on its way), and the log has held as many of each message of SETTLING at the
+    poll before (a log read between the acknowledgement and the request made with it
+    would read as settled)."""
+    seen = [None]
+    ticks = cpu_ticks(program.pid)
+
+    def settled():
+        program.check_running()
+        log = program.protocol_log()
+        last = max((i for i, message in enumerate(log.messages)
+                    if message[3] == "configure" and not message[0]), default=-1)
+        acked = log.find("ack_configure", last, sent=True) if last >= 0 else -1
+        counts, seen[0] = seen[0], settling(log)
+        if acked < 0 or log.find("unset_maximized", last, sent=True) >= 0 \
+                or counts != seen[0]:
+            return None
+        return log
+
+    try:
+        return wait_for("the window to settle", settled)
+    except TimedOut:
+        log = program.protocol_log()
+        counts = settling(log)
+        raise Failure(f"the window never settled: {counts['configure']} configure events "
+                      f"and {counts['unset_maximized']} unset_maximized requests so far, "
+                      f"{cpu_ticks(program.pid) - ticks} CPU ticks used while waiting "
+                      f"(protocol log: {log.path})")
+
+
+def check_idle(program, colours):
+    """Once its window is up and settled, the program does nothing while nothing happens:
+    over IDLE_LOOKS screenshots, each showing the swatches in colours, it uses at most
+    IDLE_TICKS of CPU time and, where the desk logs its Wayland protocol, neither is
+    told of a new configure nor sends an unset_maximized (a compositor that insists on a
+    maximise answers each with another). The ticks are printed beside the result."""
+    logged = program.desk.can("protocol_log")
+    before = settling(window_settled(program)) if logged else None
+    ticks = cpu_ticks(program.pid)
+    for look in range(IDLE_LOOKS):
+        expect_swatches(program, f"the window idle, look {look + 1} of {IDLE_LOOKS}",
+                        colours)
+    ticks = cpu_ticks(program.pid) - ticks
+    problems = []
+    if logged:
+        log = program.protocol_log()
+        after = settling(log)
+        problems = [f"{after[name] - before[name]} {name} {'sent' if sent else 'received'} "
+                    f"({before[name]} before)" for name, sent in SETTLING
+                    if after[name] != before[name]]
+    if ticks > IDLE_TICKS:
+        problems.append(f"{ticks} CPU ticks used, at most {IDLE_TICKS} expected")
+    if problems:
+        raise Failure(f"the program is not idle over {IDLE_LOOKS} screenshots: "
+                      + "; ".join(problems) + (f" (protocol log: {log.path})" if logged else ""))
+    counts = (", no configure or unset_maximized (" + ", ".join(
+        f"{before[name]} {name}" for name, _ in SETTLING) + " while it settled)") \
+        if logged else ""
+    print(f"ok: idle over {IDLE_LOOKS} screenshots: {ticks} CPU ticks{counts}", flush=True)
 
 
 # The title bar Qt draws ----------------------------------------------------------------
@@ -859,7 +978,7 @@ def title_bar_plugin(program):
     """The name of the plugin with which Qt draws the window's title bar (a Wayland
     decoration plugin), read from the libraries mapped into the running program."""
     try:
-        with open(f"/proc/{program.proc.pid}/maps") as f:
+        with open(f"/proc/{program.pid}/maps") as f:
             maps = f.read()
     except OSError as error:
         raise Failure(f"cannot read the program's mapped libraries: {error}")
@@ -1293,6 +1412,9 @@ DESKS = {
                                              client_area=client_by_red_swatch)),
     "gnome-scale2": DeskDefinition(GnomeShell, dict(size=(2048, 1536), scale=2,
                                                     client_area=client_by_red_swatch)),
+    # The kiosk compositor cage, which maximises every window and starts the program
+    # itself; its client area is found inside the title bar Qt draws by its red swatch.
+    "cage": DeskDefinition(Cage, dict(client_area=client_by_red_swatch)),
 }
 
 
@@ -1329,6 +1451,7 @@ CASES = {
     "wayland-long-path": Case(case_desk, ("wayland",), ("input", "clipboard"), deep=True),
     "{desk}": Case(case_outputs, ("weston-outputs", "sway-outputs"),
                    ("outputs", "protocol_log")),
+    "kiosk-{desk}": Case(case_kiosk, ("cage",)),
 }
 
 
