@@ -31,7 +31,9 @@ bare X centred exactly), its icon, every swatch's colour and frame in device pix
 key on the red slider and a click on the high-byte box's up button, the report's first
 line (through the clipboard), under a window manager minimising and restoring, and
 closing; where Qt's title bar is read, its plain one offers maximise, which must change
-nothing a user can see. On bare X the input, report and command-line cases check keys and
+nothing a user can see; and once the window is up, the program idle (check_idle). On the
+kiosk compositor cage, which maximises every window and takes no input, kiosk-cage looks
+at the window's size, its swatches and the program idle. On bare X the input, report and command-line cases check keys and
 the error box, the whole report and Qt's options; qt-diagnostics that Qt's own plugin
 diagnostics reach stderr; no-display every start-up failure's line; desk-8bit the refusal
 of a display the program cannot paint on, and refused-DESK every other desk it must
@@ -848,7 +850,7 @@ def case_kiosk(run):
 # How many screenshots the program is watched over while nothing happens. A program that
 # answers the compositor in a loop does so thousands of times a second: a few looks are
 # plenty.
-IDLE_LOOKS = 5
+IDLE_LOOKS = 12
 # The CPU ticks (of the system clock, utime and stime of /proc/PID/stat) an idle program
 # may use over them. A tick is charged to whichever process the clock's interrupt finds
 # running: a program woken once for a moment (a screenshot may have the desk repaint)
