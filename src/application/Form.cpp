@@ -56,7 +56,11 @@ void TForm::ShowFirstTime()
         CentreOnScreen(*windowHandle(), KnownFrame(*this, devicePixelRatioF()));
     }
     show();
-    raise();
+    // Only a window system stacks the windows of many programs. Qt's other platforms put a
+    // window shown on top of their own stack, where there is one (a framebuffer's), and
+    // where there is none (offscreen, minimal) say on stderr that they cannot raise it.
+    if (CurrentPlatform() != TPlatform::Other)
+        raise();
     activateWindow();
     if (!first)
         return;

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void answerToAWithdrawnMaximiseRepaintsTheWindow();
     void maximiseIsTakenBackEachTimeItIsGranted();
     void maximiseTheWindowSystemInsistsOnIsLetBe();
+    void showingTheWindowSaysNothing();
 
 private:
     std::unique_ptr<TApplication> mApplication;
@@ -264,6 +265,24 @@ void tst_Application::maximiseTheWindowSystemInsistsOnIsLetBe()
         QCoreApplication::processEvents();
     QVERIFY(Maximised(form));
     QCOMPARE(kiosk.remaximised, 2);
+}
+
+// Showing the window puts nothing on stderr, also where the platform has no window stack
+// to raise it in (offscreen, as here).
+void tst_Application::showingTheWindowSaysNothing()
+{
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { said << text; });
+    TForm form;
+    form.SetClientSize(120, 80);
+    form.ShowFirstTime();
+    const bool exposed = QTest::qWaitForWindowExposed(&form);
+    form.ShowFirstTime();
+    qInstallMessageHandler(previous);
+    QVERIFY(exposed);
+    QVERIFY2(said.isEmpty(), qPrintable(said.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_Application)
