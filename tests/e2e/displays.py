@@ -1422,7 +1422,9 @@ class Cage(Desk):
 
     Cage refuses to run as root; run by root, it runs as the unprivileged user "nobody",
     as Sway does, and so does the program it starts, in a runtime directory and home of
-    their own that this user owns."""
+    their own that this user owns. The program is then run from a copy in that home,
+    which this user can reach wherever the build lives (a checkout in root's home is
+    closed to it); it needs no library from the build tree."""
 
     TOOLS = ("cage", "grim", "sh")
     CAN = frozenset({"protocol_log"})
@@ -1450,9 +1452,8 @@ class Cage(Desk):
         from cage's log: the shell that starts it hands it the file, then becomes it."""
         if self.proc:
             raise Failure("cage runs one client, and this desk's has been started")
-        if self.user and subprocess.run(["test", "-x", command[0]], **self.user).returncode:
-            raise Skipped(f"the user \"nobody\", whom cage runs as here, cannot run "
-                          f"{command[0]}")
+        if self.user:
+            command = [shutil.copy2(command[0], self.home), *command[1:]]
         fd = stderr.fileno()
         self.program_log = stderr.name
         self.log = open(os.path.join(self.workdir, "cage.log"), "wb")
