@@ -33,9 +33,10 @@ line (through the clipboard), under a window manager minimising and restoring, a
 closing; where Qt's title bar is read, its plain one offers maximise, which must change
 nothing a user can see; and once the window is up, the program idle (check_idle). On the
 kiosk compositor cage, which maximises every window and takes no input, kiosk-cage looks
-at the window's size, its swatches and the program idle. On bare X the input, report and command-line cases check keys and
-the error box, the whole report and Qt's options; qt-diagnostics that Qt's own plugin
-diagnostics reach stderr; no-display every start-up failure's line; desk-8bit the refusal
+at the window's size, its swatches and the program idle. On bare X the input, report and
+command-line cases check keys and the error box, the whole report and Qt's options;
+qt-diagnostics that Qt's own plugin diagnostics reach stderr; no-display every start-up
+failure's line; desk-8bit the refusal
 of a display the program cannot paint on, and refused-DESK every other desk it must
 refuse in one line (a Qt platform that cannot start, an X connection refused, a
 compositor without the desktop shell). wayland-exit closes the window again and again
@@ -856,9 +857,9 @@ IDLE_LOOKS = 12
 # running: a program woken once for a moment (a screenshot may have the desk repaint)
 # may be charged one; a busy one is charged hundreds.
 IDLE_TICKS = 2
-# What the compositor and the program say to each other about the window's state: once
-# the window has settled, none of it may come while nothing happens.
-# (message of xdg_toplevel, whether the program sends it)
+# What the compositor and the program say to each other about the window's state (a
+# message of xdg_toplevel, and whether the program sends it): once the window has
+# settled, none of it may come while nothing happens.
 SETTLING = (("configure", False), ("unset_maximized", True))
 
 
@@ -875,7 +876,8 @@ def cpu_ticks(pid):
 def settling(log):
     """How many of each message of SETTLING the protocol log holds."""
     return {name: sum(1 for message in log.messages
-                      if message[1:4:2] == ("xdg_toplevel", name) and message[0] == sent)
+                      if message[1] == "xdg_toplevel" and message[3] == name
+                      and message[0] == sent)
             for name, sent in SETTLING}
 
 
