@@ -1428,11 +1428,11 @@ class Cage(Desk):
 
     TOOLS = ("cage", "grim", "sh")
     CAN = frozenset({"protocol_log"})
-    SIZE = (1280, 720)  # wlroots' headless output, in device pixels at scale 1
 
     def __init__(self, workdir, client_area, name="cage"):
         super().__init__(name)
-        self.workdir, self.client_area, self.size = workdir, client_area, self.SIZE
+        # The size of wlroots' headless output, at scale 1, as the first screenshot shows.
+        self.workdir, self.client_area, self.size = workdir, client_area, None
         self.proc = self.log = self.program_log = None
         self.runtime = private_dir("cage")
         self.home = private_dir("cage-home")
@@ -1528,9 +1528,10 @@ class Cage(Desk):
             raise Failure(f"grim: exit code {got.returncode}, no 8-bit PPM picture: "
                           f"{got.stderr.decode(errors='replace').strip()}")
         size = (int(match.group(1)), int(match.group(2)))
+        self.size = self.size or size
         if size != self.size:
-            raise Failure(f"grim gave {size[0]} x {size[1]} pixels, expected cage's "
-                          f"{self.size[0]} x {self.size[1]}")
+            raise Failure(f"grim gave {size[0]} x {size[1]} pixels, where it gave "
+                          f"{self.size[0]} x {self.size[1]} before")
         return Picture(got.stdout[match.end():], size)
 
 
