@@ -1415,10 +1415,10 @@ class Cage(Desk):
     starts when the program is launched on it (launch), and ends when the program does,
     always with exit code 0 (the program's own is not known here). There are no input
     devices and no IPC: grim photographs the output, and the window is found by its title
-    in the program's protocol log and by its pixels on the black desk, the box of what
-    is not black being its outer frame (with the title bar Qt draws), its client area
-    placed inside it by client_area(picture, outer, scale), which the desk's definition
-    gives. Nothing closes it but its program's end.
+    in the program's protocol log and by its pixels on the plain desk, the box of what is
+    not the desk's colour being its outer frame (with the title bar Qt draws), its client
+    area placed inside it by client_area(picture, outer, scale), which the desk's
+    definition gives. Nothing closes it but its program's end.
 
     Cage refuses to run as root; run by root, it runs as the unprivileged user "nobody",
     as Sway does, and so does the program it starts, in a runtime directory and home of
@@ -1500,11 +1500,16 @@ class Cage(Desk):
         if not titles or titles[-1] != title:
             return []
         picture = self.screenshot()
-        rows = [y for y in range(picture.height) if picture.row(y).strip(b"\0")]
+        # The desk's own colour, in the corner farthest from where cage puts a window.
+        plain = bytes(picture.at(picture.width - 1, picture.height - 1)) * picture.width
+        rows = [y for y in range(picture.height) if picture.row(y) != plain]
         if not rows:
             return []
-        left = min(len(row) - len(row.lstrip(b"\0")) for row in map(picture.row, rows)) // 3
-        right = max(len(row.rstrip(b"\0")) for row in map(picture.row, rows)) // 3
+        left, right = picture.width, 0
+        for row in map(picture.row, rows):
+            left = min(left, len(os.path.commonprefix([row, plain])) // 3)
+            right = max(right, picture.width - len(os.path.commonprefix([row[::-1],
+                                                                          plain])) // 3)
         outer = (left, rows[0], right - left, rows[-1] + 1 - rows[0])
         client = self.client_area(picture, outer, self.scale)
         return [Window(outer, tuple(client), picture=picture)] if client else []
