@@ -1511,7 +1511,10 @@ class Cage(Desk):
             right = max(right, picture.width - len(os.path.commonprefix([row[::-1],
                                                                           plain])) // 3)
         outer = (left, rows[0], right - left, rows[-1] + 1 - rows[0])
-        client = self.client_area(picture, outer, self.scale)
+        # A toolkit that sizes a maximised window as the compositor says covers the output:
+        # its red swatch is then looked for anywhere in it.
+        client = (self.client_area(picture, outer, self.scale)
+                  or self.client_area(picture, outer, self.scale, anywhere=True))
         return [Window(outer, tuple(client), picture=picture)] if client else []
 
     def close_window(self, window):

@@ -946,24 +946,26 @@ def check_idle(program, colours):
 
 # The title bar Qt draws ----------------------------------------------------------------
 
-def client_by_red_swatch(picture, outer, scale):
+def client_by_red_swatch(picture, outer, scale, anywhere=False):
     """The client area of the window whose outer edges (title bar and border included) are
     outer, all in device pixels, or None while its red swatch is not painted: a desk that
     knows the frame but not the client area inside it (GnomeShell) is given this. The
     title bar Qt draws has the colour of the window's contents, so the client area's
     corner is placed by the red swatch's frame, which lies at a known place in it; the
-    border Qt draws is as wide on the left, the right and at the bottom."""
+    border Qt draws is as wide on the left, the right and at the bottom. Only the right
+    half is looked at (the icon in the title bar has red in it), or with anywhere, the
+    whole, where a red pixel counts only right of a black one."""
     left, top, width, height = outer
+    start = left if anywhere else left + width // 2
     red = bytes(RED)
     for y in range(top, top + height):
-        # The right half only: the icon in the title bar has red in it.
-        row = picture.row(y)[3 * (left + width // 2):3 * (left + width)]
+        row = picture.row(y)[3 * start:3 * (left + width)]
         at = row.find(red)
-        while at >= 0 and at % 3:
+        while at >= 0 and (at % 3 or (anywhere and picture.at(start + at // 3 - 1, y) != BLACK)):
             at = row.find(red, at + 1)
         if at < 0:
             continue
-        x = left + width // 2 + at // 3
+        x = start + at // 3
         frame = 0
         while picture.at(x - frame - 1, y) == BLACK:
             frame += 1
