@@ -33,8 +33,9 @@ line (through the clipboard), under a window manager minimising and restoring, a
 closing; where Qt's title bar is read, its plain one offers maximise, which must change
 nothing a user can see; and once the window is up, the program idle (check_idle). On the
 kiosk compositor cage, which maximises every window and takes no input, kiosk-cage looks
-at the window's size, its swatches and the program idle. On bare X the input, report and
-command-line cases check keys and the error box, the whole report and Qt's options;
+at the window's size (fixed, or the whole output), its swatches and the program idle. On
+bare X the input, report and command-line cases check keys and the error box, the whole
+report and Qt's options;
 qt-diagnostics that Qt's own plugin diagnostics reach stderr; no-display every start-up
 failure's line; desk-8bit the refusal
 of a display the program cannot paint on, and refused-DESK every other desk it must
@@ -834,16 +835,28 @@ def case_desk(run):
 
 def case_kiosk(run):
     """The window on a kiosk, which maximises every window and offers no input: the window
-    at its fixed size wherever the kiosk puts it, its swatches, and the program idle
-    though the kiosk insists on the maximise."""
+    at its fixed size wherever the kiosk puts it, or, where the toolkit sizes a maximised
+    window as the compositor says (Qt 6.8; a maximised xdg-shell window must take the
+    size it is configured with), covering the output exactly; either way its swatches in
+    their places, and the program idle though the kiosk insists on the maximise."""
+    desk = run.desk
     with program_on(run) as program:
-        check_size(program)
+        window = program.window
+        fixed = (device(CLIENT_W, desk.scale), device(CLIENT_H, desk.scale))
+        if tuple(window.client[2:]) == fixed:
+            how = f"at its fixed size, its client area {window.client}"
+        elif tuple(window.outer) == (0, 0, *desk.size):
+            how = f"maximised over the whole output, its client area {window.client}"
+        else:
+            raise Failure(f"the window is neither at its fixed size ({fixed[0]} x "
+                          f"{fixed[1]} device pixels) nor over the whole "
+                          f"{desk.size[0]} x {desk.size[1]} output: its outer frame "
+                          f"{window.outer}, its client area {window.client}")
+        print(f"ok: the window {how}", flush=True)
         picture = expect_swatches(program, "the window came up", SHOWN_FIRST, frames=True)
         run.keep(picture)
-        run.keep(picture, "window", crop=program.window.client)
+        run.keep(picture, "window", crop=window.client)
         check_idle(program, SHOWN_FIRST)
-        print(f"ok: the window's client area {program.window.client} at its fixed size",
-              flush=True)
 
 
 # The idle program ----------------------------------------------------------------------
