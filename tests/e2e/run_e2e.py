@@ -894,13 +894,18 @@ def settling(log):
             for name, sent in SETTLING}
 
 
+# Polls in a row over which the protocol log must hold as many of each message of
+# SETTLING for the window to count as settled: a compositor answers a request within a
+# poll, and one that ignores it (cage 0.2 an unset_maximized) never answers.
+SETTLED_POLLS = 3
+
+
 def window_settled(program):
     """The protocol log once the window has settled: the compositor's last configure has
-    been acknowledged, the program has sent no unset_maximized since (whose answer would
-    be on its way), and the log has held as many of each message of SETTLING at the
-    poll before (a log read between the acknowledgement and the request made with it
-    would read as settled)."""
-    seen = [None]
+    been acknowledged, and the log has held as many of each message of SETTLING over
+    SETTLED_POLLS polls (a log read between the acknowledgement and a request made with
+    it, or before the compositor's answer to that request, would read as settled)."""
+    seen = []
     ticks = cpu_ticks(program.pid)
 
     def settled():
@@ -909,9 +914,8 @@ def window_settled(program):
         last = max((i for i, message in enumerate(log.messages)
                     if message[3] == "configure" and not message[0]), default=-1)
         acked = log.find("ack_configure", last, sent=True) if last >= 0 else -1
-        counts, seen[0] = seen[0], settling(log)
-        if acked < 0 or log.find("unset_maximized", last, sent=True) >= 0 \
-                or counts != seen[0]:
+        seen[:] = [*seen[-(SETTLED_POLLS - 1):], settling(log)]
+        if acked < 0 or len(seen) < SETTLED_POLLS or any(c != seen[0] for c in seen):
             return None
         return log
 
