@@ -67,6 +67,16 @@ int gCaptured = -1;
 constexpr std::array CrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 std::array<struct sigaction, CrashSignals.size()> gPreviousActions{};
 
+// Hands what was captured in `captured` to `chunk`, piece by piece, from the start; no
+// allocation, so async-signal-safe wherever `chunk` is.
+template<class TChunk> void ForEachCapturedChunk(int captured, TChunk &&chunk)
+{
+    char buffer[4096];
+    off_t at = 0;
+    for (ssize_t got; (got = pread(captured, buffer, sizeof buffer, at)) > 0; at += got)
+        chunk(buffer, got);
+}
+
 // Ends the capture; with `replay`, what was captured goes on to the real stderr first.
 // Async-signal-safe.
 void EndCapture(bool replay)
@@ -78,22 +88,16 @@ void EndCapture(bool replay)
     gRealStderr = gCaptured = -1;
     dup2(real, STDERR_FILENO);
     if (replay) {
-        char buffer[4096];
-        off_t at = 0;
-        for (;;) {
-            const ssize_t got = pread(captured, buffer, sizeof buffer, at);
-            if (got <= 0)
-                break;
-            at += got;
-            for (ssize_t done = 0; done < got;) {
-                const ssize_t put = write(STDERR_FILENO, buffer + done, size_t(got - done));
+        ForEachCapturedChunk(captured, [](const char *chunk, ssize_t size) {
+            for (ssize_t done = 0; done < size;) {
+                const ssize_t put = write(STDERR_FILENO, chunk + done, size_t(size - done));
                 if (put < 0 && errno == EINTR)
                     continue;
                 if (put <= 0)
                     break;
                 done += put;
             }
-        }
+        });
     }
     close(real);
     close(captured);
@@ -109,18 +113,11 @@ void OnCrash(int signal)
     raise(signal);
 }
 
-void ReplayAtExit()
+// At exit, and where a sanitizer ends the process on an error of its own without a signal.
+void ReplayCaptured()
 {
     EndCapture(true);
 }
-
-#ifdef HUEVANE_SANITIZED
-// The sanitizers end the process on an error of their own without a signal.
-void ReplayOnSanitizerDeath()
-{
-    EndCapture(true);
-}
-#endif
 
 void CaptureLibraryOutput()
 {
@@ -138,9 +135,9 @@ void CaptureLibraryOutput()
     gRealStderr = real;
     gCaptured = captured;
     static const bool hooked = [] {
-        std::atexit(ReplayAtExit);
+        std::atexit(ReplayCaptured);
 #ifdef HUEVANE_SANITIZED
-        __sanitizer_set_death_callback(ReplayOnSanitizerDeath);
+        __sanitizer_set_death_callback(ReplayCaptured);
 #endif
         return true;
     }();
@@ -165,10 +162,8 @@ QString CapturedOutput()
     QByteArray text;
     if (gCaptured < 0)
         return {};
-    char buffer[4096];
-    off_t at = 0;
-    for (ssize_t got; (got = pread(gCaptured, buffer, sizeof buffer, at)) > 0; at += got)
-        text.append(buffer, got);
+    ForEachCapturedChunk(gCaptured,
+                         [&text](const char *chunk, ssize_t size) { text.append(chunk, size); });
     return QString::fromLocal8Bit(text);
 }
 
